@@ -1,0 +1,38 @@
+// The fuzzy analysis: the review of the stored answers, the agreement table
+// against the ophthalmologist's expected degrees, the case choice and the
+// advice. The lookups of stored records between these steps are made by the
+// navigation, which can later go on with the next record from there.
+#pragma once
+
+#include <optional>
+
+#include "services/answer_store.hpp"
+#include "services/console_io.hpp"
+#include "services/text_file.hpp"
+
+namespace retinadiag {
+
+// Review screen up to its lookup: clear, heading and subheading.
+void showReviewHeading(ConsoleIo& io, const Wording& wording);
+// Review screen after its lookup: rule, title, the six labelled answers of
+// the record, the prompt and the key read.
+int showReviewAnswers(ConsoleIo& io, const Wording& wording, const Record& respondent);
+
+// Agreement table up to its lookups: clear twice, header, bell, and a new
+// copy of the expert record at the front of the expert key.
+void showAgreementHeader(ConsoleIo& io, const Wording& wording, AnswerStore& store);
+void storeExpertRecord(AnswerStore& store, const Wording& wording);
+// The six rows at column 62 of rows 8 to 13: the degree, two spaces and the
+// smaller of degree and expected degree, the latter blinking in magenta.
+void showAgreementRows(ConsoleIo& io, const Record& respondent, const Record& expert);
+
+// The six cases in green below the table, one key, and its advice.
+void showCaseChoice(ConsoleIo& io);
+void showAdvice(ConsoleIo& io, int caseLetter);
+
+// The numeric value of an answer: a number, or an arithmetic expression of
+// numbers (+ - * / and prefix - and +); nothing for anything else, or for an
+// expression without a finite value (a division by zero).
+std::optional<double> numericValue(const Term& answer);
+
+}  // namespace retinadiag

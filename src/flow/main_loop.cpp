@@ -1,0 +1,196 @@
+#include "analysis/analysis.hpp"
+#include "flow/program.hpp"
+#include "flow/resume_stack.hpp"
+#include "questionnaire/questionnaire.hpp"
+#include "screens/fixed_screens.hpp"
+#include "services/abort_exit.hpp"
+
+namespace retinadiag {
+namespace {
+
+constexpr std::size_t kRecordElements = 7;
+
+// The navigation as a state machine over places. Each screen runs, returns
+// its key, and only this loop decides where to go next, pushes resume points
+// and resumes them.
+class MainLoop {
+ public:
+  MainLoop(ConsoleIo& io, const Wording& wording) : io_(io), wording_(wording) {}
+
+  // Returns when the closing menu is answered with anything but n.
+  void run();
+
+ private:
+  // Where the program goes on after a screen gives up.
+  Place giveUp();
+  void clearStores(int variant);
+  std::string_view keyName(RecordKey key) const {
+    return key == RecordKey::Respondent ? wording_.respondentKey : wording_.expertKey;
+  }
+
+  ConsoleIo& io_;
+  const Wording& wording_;
+  AnswerStore store_;
+  ResumeStack stack_;
+  // The records the screen in progress has taken.
+  FoundRecord respondent_;
+  FoundRecord expert_;
+};
+
+void MainLoop::clearStores(int variant) {
+  if (variant == 1) store_.eraseKey(wording_.respondentKey);
+  if (variant == 2) store_.eraseKey(wording_.expertKey);
+}
+
+void MainLoop::run() {
+  Place place = Place::MainLoop;
+  for (;;) {
+    switch (place) {
+      case Place::MainLoop:
+        stack_.pushMainLoopRestart();
+        place = Place::MainLoopClear;
+        break;
+      case Place::MainLoopClear:
+        clearStores(1);
+        stack_.pushClearVariants(Place::TitleScreen);
+        place = Place::TitleScreen;
+        break;
+      case Place::TitleScreen:
+        place = showTitleScreen(io_) == 'n' ? Place::QuestionScreen : giveUp();
+        break;
+      case Place::QuestionScreen:
+        if (showQuestionScreen(io_) == 'n') place = Place::AnswerInput;
+        break;
+      case Place::AnswerInput:
+        clearStores(1);
+        stack_.pushClearVariants(Place::AnswerInputScreen);
+        place = Place::AnswerInputScreen;
+        break;
+      case Place::AnswerInputScreen:
+        switch (showAnswerInputScreen(io_, wording_, store_)) {
+          case 'm':
+            place = Place::MainLoop;
+            break;
+          case 'n':
+            place = Place::ReviewScreen;
+            break;
+          case 't':
+            place = Place::AnswerInput;
+            break;
+          default:
+            place = giveUp();
+        }
+        break;
+      case Place::ReviewScreen: {
+        showReviewHeading(io_, wording_);
+        auto found = store_.findRecord(wording_.respondentKey, kRecordElements);
+        if (!found) {
+          place = giveUp();
+          break;
+        }
+        respondent_ = *found;
+        stack_.pushRecordCursor(RecordKey::Respondent, found->cursor, Place::ReviewAnswers);
+        place = Place::ReviewAnswers;
+        break;
+      }
+      case Place::ReviewAnswers:
+        place = showReviewAnswers(io_, wording_, *respondent_.record) == 'n'
+                    ? Place::AgreementTable
+                    : Place::ReviewScreen;
+        break;
+      case Place::AgreementTable: {
+        showAgreementHeader(io_, wording_, store_);
+        auto found = store_.findRecord(wording_.respondentKey, kRecordElements);
+        if (!found) {
+          place = giveUp();
+          break;
+        }
+        respondent_ = *found;
+        stack_.pushRecordCursor(RecordKey::Respondent, found->cursor,
+                                Place::AgreementExpertLookup);
+        place = Place::AgreementExpertLookup;
+        break;
+      }
+      case Place::AgreementExpertLookup: {
+        auto found = store_.findRecord(wording_.expertKey, kRecordElements);
+        if (!found) {
+          place = giveUp();
+          break;
+        }
+        expert_ = *found;
+        stack_.pushRecordCursor(RecordKey::Expert, found->cursor, Place::AgreementRows,
+                                respondent_.cursor);
+        place = Place::AgreementRows;
+        break;
+      }
+      case Place::AgreementRows: {
+        showAgreementRows(io_, *respondent_.record, *expert_.record);
+        showCaseChoice(io_);
+        showClosingMenu(io_);
+        if (!io_.readTerm().isName("n")) {
+          io_.console.setAttributes({0});
+          return;
+        }
+        place = Place::TitleScreen;
+        break;
+      }
+    }
+  }
+}
+
+Place MainLoop::giveUp() {
+  for (;;) {
+    ResumePoint& point = stack_.top();
+    switch (point.kind) {
+      case ResumePoint::Kind::MainLoopRestart:
+        return Place::MainLoopClear;
+      case ResumePoint::Kind::ClearVariants: {
+        int variant = point.nextVariant;
+        Place place = point.place;
+        if (variant == 3)
+          stack_.pop();
+        else
+          point.nextVariant = 3;
+        clearStores(variant);
+        return place;
+      }
+      case ResumePoint::Kind::RecordCursor: {
+        auto next = store_.findNext(keyName(point.key), point.cursor, kRecordElements);
+        StoredRecord answers;
+        if (next && point.key == RecordKey::Expert)
+          answers = store_.recordAt(wording_.respondentKey, point.respondent);
+        // Without a next record, or once the answers it was shown with are
+        // gone, the point has nothing left to show.
+        if (!next || (point.key == RecordKey::Expert && !answers)) {
+          stack_.pop();
+          continue;
+        }
+        point.cursor = next->cursor;
+        if (point.key == RecordKey::Respondent) {
+          respondent_ = *next;
+        } else {
+          expert_ = *next;
+          respondent_ = {answers, point.respondent};
+        }
+        return point.place;
+      }
+    }
+  }
+}
+
+}  // namespace
+
+int runProgram(ConsoleIo& io, const Wording& wording) {
+  try {
+    MainLoop(io, wording).run();
+  } catch (const AbortExit& abort) {
+    io.console.writeText(abort.message);
+    io.console.writeText(wording.abortText);
+    io.console.setAttributes({37});
+    // The shell's prompt then starts on a row of its own.
+    io.console.newLine();
+  }
+  return 0;
+}
+
+}  // namespace retinadiag

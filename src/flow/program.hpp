@@ -1,0 +1,14 @@
+// runProgram: the questionnaire from its title screen to its end.
+#pragma once
+
+#include "services/console_io.hpp"
+#include "services/text_file.hpp"
+
+namespace retinadiag {
+
+// Runs the main loop until the closing menu is answered with anything but n,
+// or until the abort exit (a keyboard break, the end of the input at a key
+// wait, a store out of room). Returns the exit code, which is 0.
+int runProgram(ConsoleIo& io, const Wording& wording);
+
+}  // namespace retinadiag

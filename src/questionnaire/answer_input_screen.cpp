@@ -1,0 +1,42 @@
+#include "questionnaire/questionnaire.hpp"
+#include "screens/screen_texts.hpp"
+
+namespace retinadiag {
+
+int showAnswerInputScreen(ConsoleIo& io, const Wording& wording, AnswerStore& store) {
+  Console& c = io.console;
+  c.clearScreen();
+  c.setAttributes({36});
+  c.writeText(wording.answerHeading1);
+  c.newLine();
+  c.writeText(wording.answerHeading2);
+  c.newLine();
+  c.writeText(kFullStopNoteText);  // rows 3 and 4
+  c.setAttributes({0});
+
+  FuzzyValues values = readAnswers(io, wording);
+
+  c.writeText(kInputEndText);
+  c.putChar(7);
+  c.newLine();
+  c.writeText(kInputEndRuleText);
+  c.newLine();
+  c.newLine();
+
+  Term name = readRespondentName(io);
+  storeAnswers(store, wording, std::move(name), std::move(values));
+
+  c.moveCursor(12, 10);
+  c.setAttributes({36});
+  c.writeText(kThanksText);
+  c.moveCursor(14, 14);
+  c.setAttributes({0});
+  c.writeText(kReenterKeyText);
+  c.moveCursor(16, 14);
+  c.writeText(kMenuKeyText);
+  c.moveCursor(18, 14);
+  c.writeText(kAnalysisKeyText);
+  return io.readKey();
+}
+
+}  // namespace retinadiag

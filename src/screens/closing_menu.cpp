@@ -1,0 +1,13 @@
+#include "screens/fixed_screens.hpp"
+#include "screens/screen_texts.hpp"
+
+namespace retinadiag {
+
+void showClosingMenu(ConsoleIo& io) {
+  Console& c = io.console;
+  c.moveCursor(23, 5);
+  c.setAttributes({43});
+  c.writeText(kClosingMenuText);
+}
+
+}  // namespace retinadiag

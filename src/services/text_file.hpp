@@ -1,0 +1,43 @@
+// The companion text file: the short texts that clinicians or translators
+// may reword without rebuilding the program.
+//
+// Format: UTF-8; blank lines and lines starting with "#" are ignored; every
+// other line is  name = "text"  (a basic string with the escapes \" and \\,
+// optionally followed by a "#" comment). Every name below must appear once.
+// Texts are converted to Shift-JIS when read; a text with a character that
+// has no Shift-JIS form, a control character, or more columns than its place
+// on the screen leaves, is refused.
+#pragma once
+
+#include <array>
+#include <filesystem>
+#include <stdexcept>
+#include <string>
+
+namespace retinadiag {
+
+struct Wording {
+  std::string answerHeading1, answerHeading2;
+  std::array<std::string, 6> answerLabels;
+  std::string reviewHeading, reviewSubheading, reviewRule, reviewTitle;
+  std::array<std::string, 6> reviewLabels;
+  std::string reviewPrompt;
+  std::string abortText;
+  std::string respondentKey, expertKey;
+};
+
+// "FILE:LINE: fault" or "FILE: fault".
+struct TextFileError : std::runtime_error {
+  using std::runtime_error::runtime_error;
+};
+
+Wording loadWording(const std::filesystem::path& file);
+
+// Where the file is looked for: beside the program, then in the data
+// directory of the installation (dataDir relative to the program's prefix).
+std::filesystem::path findTextFile(const std::filesystem::path& programDir,
+                                   const std::filesystem::path& dataDir);
+
+inline constexpr const char* kTextFileName = "retinadiag-texts.toml";
+
+}  // namespace retinadiag
