@@ -1,0 +1,102 @@
+// Long sessions through the real program, in process: time per pass, heap
+// growth per pass (what is live at the last key wait) and the depth of the
+// C++ call stack at key waits, for sessions of growing length.
+#include <benchmark/benchmark.h>
+#include <malloc.h>
+
+#include <algorithm>
+#include <string>
+
+#include "support/in_process.hpp"
+
+namespace {
+
+using namespace retinadiag;
+using namespace retinadiag::testing;
+
+// One pass from the title screen through the closing menu back to it.
+const std::string kPass =
+    "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnb"
+    "n.\n";
+
+class DiscardedOutput : public ByteSink {
+ public:
+  void write(std::string_view bytes) override { size_ += bytes.size(); }
+  std::size_t size_ = 0;
+};
+
+// Keys from a script, noting the heap in use when the script runs out and
+// the deepest stack seen at a key wait.
+class MeasuringKeys : public ScriptedKeys {
+ public:
+  using ScriptedKeys::ScriptedKeys;
+  std::size_t read(char* buffer, std::size_t size) override {
+    auto here = reinterpret_cast<std::uintptr_t>(__builtin_frame_address(0));
+    lowest_ = std::min(lowest_, here);
+    highest_ = std::max(highest_, here);
+    std::size_t n = ScriptedKeys::read(buffer, size);
+    if (n == 0 && heapAtEnd_ == 0) heapAtEnd_ = mallinfo2().uordblks;
+    return n;
+  }
+  std::size_t heapAtEnd_ = 0;
+  std::uintptr_t lowest_ = UINTPTR_MAX, highest_ = 0;
+};
+
+struct Measure {
+  std::size_t heap;
+  std::size_t stackSpread;
+};
+
+Measure runSession(const std::string& keys) {
+  MeasuringKeys source(keys);
+  DiscardedOutput output;
+  ScreenWriter screen(output, TerminalEncoding::Utf8);
+  KeyDecoder decoder(source, TerminalEncoding::Utf8);
+  Keyboard keyboard(decoder, screen);
+  Console console(screen);
+  ConsoleIo io{console, keyboard, {}};
+  runProgram(io, sourceWording());
+  return {source.heapAtEnd_, source.highest_ - source.lowest_};
+}
+
+std::string repeated(const std::string& unit, std::int64_t times, const std::string& before = "") {
+  std::string keys = before;
+  keys.reserve(keys.size() + unit.size() * static_cast<std::size_t>(times));
+  for (std::int64_t i = 0; i < times; ++i) keys += unit;
+  return keys;
+}
+
+// Heap growth per unit: against a session with a single unit, so that what
+// every session has (the text of the keys, the first pass) cancels out.
+void report(benchmark::State& state, const std::string& unit, const std::string& before,
+            const char* perName) {
+  std::int64_t count = state.range(0);
+  std::string keys = repeated(unit, count, before);
+  std::string one = repeated(unit, 1, before);
+  Measure measure{};
+  for (auto _ : state) measure = runSession(keys);
+  Measure base = runSession(one);
+  double keyBytes = static_cast<double>(keys.size() - one.size());
+  state.counters[std::string("heap_bytes_per_") + perName] =
+      (static_cast<double>(measure.heap) - static_cast<double>(base.heap) - keyBytes) /
+      static_cast<double>(std::max<std::int64_t>(1, count - 1));
+  state.counters["stack_spread_bytes"] = static_cast<double>(measure.stackSpread);
+  state.counters[std::string("time_per_") + perName] = benchmark::Counter(
+      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                      benchmark::Counter::kInvert);
+}
+
+void BM_Passes(benchmark::State& state) { report(state, kPass, "", "pass"); }
+BENCHMARK(BM_Passes)->Arg(1)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_WrongKeysAtTitle(benchmark::State& state) { report(state, "x", "", "key"); }
+BENCHMARK(BM_WrongKeysAtTitle)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+void BM_WrongKeysAtReview(benchmark::State& state) {
+  report(state, "x", "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nn", "key");
+}
+BENCHMARK(BM_WrongKeysAtReview)->Arg(100000)->Unit(benchmark::kMillisecond);
+
+}  // namespace
+
+BENCHMARK_MAIN();

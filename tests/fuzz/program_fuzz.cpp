@@ -1,0 +1,105 @@
+// The whole questionnaire driven by the fuzzer's bytes as keys, on a UTF-8
+// terminal. Besides crashes and sanitizer reports it checks what the screen
+// relies on: only the known control sequences are sent, the output is valid
+// UTF-8, no typed line grows past its limit, and the output does not depend
+// on how the input's reads are split.
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+#include "support/in_process.hpp"
+
+namespace {
+
+using namespace retinadiag;
+using namespace retinadiag::testing;
+
+// More output than any session of this size can make means a loop that no
+// longer waits for keys.
+constexpr std::size_t kOutputBound = 64u << 20;
+
+class BoundedOutput : public CollectedOutput {
+ public:
+  void write(std::string_view bytes) override {
+    CollectedOutput::write(bytes);
+    if (this->bytes().size() > kOutputBound) __builtin_trap();
+  }
+};
+
+class CheckedKeyboard : public Keyboard {
+ public:
+  using Keyboard::Keyboard;
+  void readLine(KeyboardLine& line) override {
+    Keyboard::readLine(line);
+    // The line, perhaps the end-of-input byte, then CR LF.
+    if (line.bytes.size() > kKeyboardLineLimit + 3) __builtin_trap();
+  }
+};
+
+std::string run(std::string_view keys, std::size_t chunk) {
+  ScriptedKeys source(keys, chunk);
+  BoundedOutput output;
+  ScreenWriter screen(output, TerminalEncoding::Utf8);
+  KeyDecoder decoder(source, TerminalEncoding::Utf8);
+  CheckedKeyboard keyboard(decoder, screen);
+  Console console(screen);
+  ConsoleIo io{console, keyboard, {}};
+  runProgram(io, sourceWording());
+  return output.bytes();
+}
+
+// ESC [ 2 J, ESC [ H, ESC [ r;c H, ESC [ n A, ESC [ A, ESC [ n G,
+// ESC [ 8 M and ESC [ n;...m, and nothing else.
+bool knownSequences(std::string_view out) {
+  for (std::size_t i = out.find('\x1b'); i != std::string_view::npos;
+       i = out.find('\x1b', i + 1)) {
+    if (i + 1 >= out.size() || out[i + 1] != '[') return false;
+    std::size_t j = i + 2;
+    while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';')) ++j;
+    if (j >= out.size()) return false;
+    std::string_view parameters = out.substr(i + 2, j - i - 2);
+    switch (out[j]) {
+      case 'm':
+      case 'H':
+        break;
+      case 'J':
+      case 'M':
+        if (parameters != (out[j] == 'J' ? "2" : "8")) return false;
+        break;
+      case 'A':
+      case 'G':
+        if (parameters.find(';') != std::string_view::npos) return false;
+        break;
+      default:
+        return false;
+    }
+  }
+  return true;
+}
+
+bool validUtf8(std::string_view s) {
+  for (std::size_t i = 0; i < s.size();) {
+    auto b = static_cast<unsigned char>(s[i]);
+    std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
+                               : b >= 0xF0 && b <= 0xF4   ? 4
+                                                          : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (std::size_t k = 1; k < n; ++k)
+      if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::string_view keys(reinterpret_cast<const char*>(data), size);
+  std::string whole = run(keys, 4096);
+  if (!knownSequences(whole) || !validUtf8(whole)) __builtin_trap();
+  // Split the reads differently: a byte at a time, or as the first byte says.
+  std::size_t chunk = size > 0 && data[0] % 2 ? 1 : 1 + (size > 1 ? data[1] % 7 : 0);
+  if (run(keys, chunk) != whole) __builtin_trap();
+  return 0;
+}

@@ -1,0 +1,74 @@
+// Runs the questionnaire inside the test process: keys from a string (handed
+// out in chunks of a chosen size), output collected as the terminal would
+// receive it. No terminal settings or signals are touched.
+#pragma once
+
+#include <algorithm>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "flow/program.hpp"
+#include "services/console.hpp"
+#include "services/console_io.hpp"
+#include "services/key_decoder.hpp"
+#include "services/keyboard.hpp"
+#include "services/screen_writer.hpp"
+#include "services/text_file.hpp"
+
+namespace retinadiag::testing {
+
+class ScriptedKeys : public ByteSource {
+ public:
+  explicit ScriptedKeys(std::string_view keys, std::size_t chunk = 4096)
+      : keys_(keys), chunk_(chunk == 0 ? 1 : chunk) {}
+
+  std::size_t read(char* buffer, std::size_t size) override {
+    std::size_t n = std::min({size, chunk_, keys_.size() - next_});
+    std::copy_n(keys_.data() + next_, n, buffer);
+    next_ += n;
+    ++reads_;
+    return n;
+  }
+  std::size_t reads() const { return reads_; }
+
+ private:
+  std::string_view keys_;
+  std::size_t chunk_;
+  std::size_t next_ = 0;
+  std::size_t reads_ = 0;
+};
+
+class CollectedOutput : public ByteSink {
+ public:
+  void write(std::string_view bytes) override { bytes_.append(bytes); }
+  const std::string& bytes() const { return bytes_; }
+  void clear() { bytes_.clear(); }
+
+ private:
+  std::string bytes_;
+};
+
+// The wording of the companion text file in the source tree.
+inline const Wording& sourceWording() {
+  static const Wording wording =
+      loadWording(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
+  return wording;
+}
+
+// The whole program on the given keys; returns what it wrote.
+inline std::string runInProcess(std::string_view keys,
+                                TerminalEncoding encoding = TerminalEncoding::Utf8,
+                                std::size_t chunk = 4096) {
+  ScriptedKeys source(keys, chunk);
+  CollectedOutput output;
+  ScreenWriter screen(output, encoding);
+  KeyDecoder decoder(source, encoding);
+  Keyboard keyboard(decoder, screen);
+  Console console(screen);
+  ConsoleIo io{console, keyboard, {}};
+  runProgram(io, sourceWording());
+  return output.bytes();
+}
+
+}  // namespace retinadiag::testing
