@@ -138,13 +138,24 @@ TEST(VtermScreen, KeepsACharacterCutBetweenFeeds) {
   EXPECT_EQ(s.rowText(1), "あ");
 }
 
-TEST(VtermScreen, CountsBellsAndRecordsReplies) {
+TEST(VtermScreen, TracksBellsRepliesAndModes) {
   VtermScreen s;
   s.feed("\a\x1b[3;4H\a");
   EXPECT_EQ(s.bells(), 2);
   EXPECT_EQ(s.replies(), "");
   s.feed("\x1b[6n");  // a cursor-position query
   EXPECT_EQ(s.replies(), "\x1b[3;4R");
+
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_FALSE(s.altScreen());
+  s.feed("\x1b[?25l\x1b[?1049hALT");
+  EXPECT_FALSE(s.cursorVisible());
+  EXPECT_TRUE(s.altScreen());
+  EXPECT_EQ(s.rowText(3), "   ALT");
+  s.feed("\x1b[?1049l\x1b[?25h");
+  EXPECT_TRUE(s.cursorVisible());
+  EXPECT_FALSE(s.altScreen());
+  EXPECT_EQ(s.rowText(3), "") << "the main screen comes back";
 }
 
 // -------------------------------------------------------------- Shift-JIS --

@@ -110,10 +110,18 @@ struct VtermScreen::Impl {
   std::string pending;  // start of a character cut by the end of a chunk
   std::size_t fed = 0;  // bytes accepted so far, for error offsets
   int bells = 0;
+  bool cursorVisible = true;
+  bool altScreen = false;
   std::string replies;
 
   static int onBell(void* user) {
     ++static_cast<Impl*>(user)->bells;
+    return 1;
+  }
+  static int onTermProp(VTermProp prop, VTermValue* val, void* user) {
+    Impl* self = static_cast<Impl*>(user);
+    if (prop == VTERM_PROP_CURSORVISIBLE) self->cursorVisible = val->boolean;
+    if (prop == VTERM_PROP_ALTSCREEN) self->altScreen = val->boolean;
     return 1;
   }
   static void onOutput(const char* s, size_t len, void* user) {
@@ -146,7 +154,7 @@ VtermScreen::VtermScreen(int rows, int cols) : impl_(std::make_unique<Impl>()) {
       .damage = nullptr,
       .moverect = nullptr,
       .movecursor = nullptr,
-      .settermprop = nullptr,
+      .settermprop = &Impl::onTermProp,
       .bell = &Impl::onBell,
       .resize = nullptr,
       .sb_pushline = nullptr,
@@ -261,6 +269,14 @@ int VtermScreen::bells() const {
   return impl_->bells;
 }
 
+bool VtermScreen::cursorVisible() const {
+  return impl_->cursorVisible;
+}
+
+bool VtermScreen::altScreen() const {
+  return impl_->altScreen;
+}
+
 const std::string& VtermScreen::replies() const {
   return impl_->replies;
 }
@@ -269,7 +285,9 @@ std::string VtermScreen::dump() const {
   const ScreenPos cur = cursor();
   std::string out = "screen " + std::to_string(impl_->cols) + "x" + std::to_string(impl_->rows) +
                     ", cursor row " + std::to_string(cur.row) + " col " + std::to_string(cur.col) +
-                    ", bells " + std::to_string(impl_->bells) + "\n";
+                    (impl_->cursorVisible ? "" : " (hidden)") +
+                    (impl_->altScreen ? ", alternate screen" : "") + ", bells " +
+                    std::to_string(impl_->bells) + "\n";
   for (int row = 1; row <= impl_->rows; ++row) {
     char label[16];
     std::snprintf(label, sizeof label, "%2d|", row);

@@ -81,6 +81,11 @@ class VtermScreen {
   // BEL characters seen so far.
   int bells() const;
 
+  // ESC [ ? 25 l / h; a program must show the cursor again before it ends.
+  bool cursorVisible() const;
+  // ESC [ ? 1049 h / l (and 47, 1047).
+  bool altScreen() const;
+
   // Bytes libvterm answered with (e.g. to a cursor-position query); a
   // program that never queries the terminal leaves this empty.
   const std::string& replies() const;
