@@ -56,6 +56,49 @@ inline const Wording& sourceWording() {
   return wording;
 }
 
+// Keys that note how much had been written when they ran out: what the
+// screen showed while the program waited for the next key.
+class NotingKeys : public ScriptedKeys {
+ public:
+  NotingKeys(std::string_view keys, std::size_t chunk, const CollectedOutput& output)
+      : ScriptedKeys(keys, chunk), output_(output) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    std::size_t n = ScriptedKeys::read(buffer, size);
+    if (n == 0 && !ranOut_) {
+      ranOut_ = true;
+      writtenBefore_ = output_.bytes().size();
+    }
+    return n;
+  }
+  // Everything when the keys never ran out.
+  std::size_t writtenBefore() const { return ranOut_ ? writtenBefore_ : output_.bytes().size(); }
+
+ private:
+  const CollectedOutput& output_;
+  bool ranOut_ = false;
+  std::size_t writtenBefore_ = 0;
+};
+
+struct InProcessRun {
+  std::string output;     // everything written
+  std::string untilWait;  // what was written when the keys ran out
+};
+
+// The whole program on the given keys.
+inline InProcessRun runSession(std::string_view keys,
+                               TerminalEncoding encoding = TerminalEncoding::Utf8,
+                               std::size_t chunk = 4096) {
+  CollectedOutput output;
+  NotingKeys source(keys, chunk, output);
+  ScreenWriter screen(output, encoding);
+  KeyDecoder decoder(source, encoding);
+  Keyboard keyboard(decoder, screen);
+  Console console(screen);
+  ConsoleIo io{console, keyboard, {}};
+  runProgram(io, sourceWording());
+  return {output.bytes(), output.bytes().substr(0, source.writtenBefore())};
+}
+
 // The whole program on the given keys; returns what it wrote.
 inline std::string runInProcess(std::string_view keys,
                                 TerminalEncoding encoding = TerminalEncoding::Utf8,
