@@ -86,16 +86,16 @@ TEST(Navigation, KeysLeadToScreens) {
        "nn" + kFirst + "t" + kFirst + "x" + kFirst + "x" + kFirst + "x" + kFirst + "x" + kFirst +
            "x",
        "Title Question Input Input Input Input Input Input Title Abort"},
-      {"a wrong key at the review draws it again; the end of input answers the closing menu", "nn" + kFirst + "nxnb",
-       "Title Question Input Review Review Table Closing"},
+      {"a wrong key at the review draws it again; the end of input answers the closing menu",
+       "nn" + kFirst + "nxnb", "Title Question Input Review Review Table Closing"},
       {"any key without advice goes straight to the closing menu", "nn" + kFirst + "nnZn.\r",
        "Title Question Input Review Table Closing Title Abort"},
-      {"an answer other than n. at the closing menu ends the program", "nn" + kFirst + kAnalysis +
-                                                                         "m.\r",
-       "Title Question Input Review Table Closing"},
+      {"an answer other than n. at the closing menu ends the program",
+       "nn" + kFirst + kAnalysis + "m.\r", "Title Question Input Review Table Closing"},
       {"after a complete pass a wrong key at the title leads into the input",
-       "nn" + kFirst + kAnalysis + "n.\rx", "Title Question Input Review Table Closing Title "
-                                            "Input Abort"},
+       "nn" + kFirst + kAnalysis + "n.\rx",
+       "Title Question Input Review Table Closing Title "
+       "Input Abort"},
       {"with two expert copies a wrong key at the title draws the rows again, without clearing",
        "nn" + kFirst + kAnalysis + "n.\rnn" + kSecond + kAnalysis + "n.\rxb",
        "Title Question Input Review Table Closing Title Question Input Review Table Closing "
@@ -160,8 +160,7 @@ TEST(Navigation, ResumedReviewGoesOnWithTheNextRecordWithoutClearing) {
   rdtest::VtermScreen screen = rdtest::screenAfter(keys);
   // review.label1 of the text file, then the second record's first degree.
   EXPECT_TRUE(screen.find("問１　打撲を受けた記憶の程度　･･････････････････ 0.9")) << screen.dump();
-  EXPECT_TRUE(screen.find("ファジィ解析の一覧表に進むには n をｷｰｲﾝして下さい。"))
-      << screen.dump();
+  EXPECT_TRUE(screen.find("ファジィ解析の一覧表に進むには n をｷｰｲﾝして下さい。")) << screen.dump();
 }
 
 TEST(Navigation, EndOfInputAtEveryWaitEndsTheProgram) {
