@@ -1,0 +1,199 @@
+// The program under a real pseudo-terminal: raw mode, the keyboard break,
+// signals from outside, and the terminal's settings after every way out.
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <optional>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/program_run.hpp"
+#include "support/pty_session.hpp"
+
+namespace {
+
+using rdtest::ExitStatus;
+using rdtest::PtyOptions;
+using rdtest::PtySession;
+
+// A text of the data file, read here with a parser of our own.
+std::string dataText(const std::string& name) {
+  std::ifstream in(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.rfind(name + " = \"", 0) != 0) continue;
+    std::string quoted = line.substr(name.size() + 4, line.rfind('"') - name.size() - 4);
+    std::string text;
+    for (std::size_t i = 0; i < quoted.size(); ++i)
+      text += quoted[i] == '\\' ? quoted[++i] : quoted[i];
+    return text;
+  }
+  ADD_FAILURE() << name << " not in the data file";
+  return "?";
+}
+
+// Landmarks of the first two screens, and a whole pass that ends at the
+// closing menu (Enter as a terminal sends it).
+const char kTitle[] = "網膜剥離自己診断";
+const char kTitlePrompt[] = "ｷｰｲﾝして下さい";
+const char kQuestions[] = "前駆症状の飛蚊症";
+const char kWholePass[] = "nn0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\rnnbm.\r";
+
+std::set<std::string> sttyFlags(const PtySession& s) {
+  std::istringstream words(s.sttyDescription());
+  std::set<std::string> flags;
+  for (std::string word; words >> word;) flags.insert(word);
+  return flags;
+}
+
+// What a terminal left in raw mode would show: none of these may be on.
+void expectRaw(const PtySession& s) {
+  std::set<std::string> flags = sttyFlags(s);
+  for (const char* off : {"-icanon", "-echo", "-isig", "-opost"})
+    EXPECT_TRUE(flags.count(off)) << off << "\n" << s.sttyDescription();
+}
+
+std::string describe(const ExitStatus& status) {
+  return status.describe();
+}
+
+TEST(Terminal, EveryWayOutRestoresTheSettings) {
+  // No core file from the SIGQUIT row.
+  rlimit noCore{0, 0};
+  setrlimit(RLIMIT_CORE, &noCore);
+  const std::string abortText = dataText("abort.text");
+  struct Case {
+    const char* why;
+    std::string keys;  // typed at the title screen
+    int signal;        // or sent to the program there
+    std::optional<int> exitCode;
+    int endedBy;  // the signal that ends it, when no exit code
+    bool aborts;  // the abort text, attribute 37 and a line break close the output
+  } cases[] = {
+      {"Ctrl-C is the keyboard break", "\x03", 0, 0, 0, true},
+      {"SIGINT from outside is a keyboard break too", "", SIGINT, 0, 0, true},
+      {"the closing menu ends the questionnaire", kWholePass, 0, 0, 0, false},
+      {"SIGTERM: restored, then ended by it", "", SIGTERM, std::nullopt, SIGTERM, false},
+      {"SIGHUP: restored, then ended by it", "", SIGHUP, std::nullopt, SIGHUP, false},
+      {"SIGQUIT: restored, then ended by it", "", SIGQUIT, std::nullopt, SIGQUIT, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PtySession s;
+    ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
+    expectRaw(s);
+    s.send(c.keys);
+    if (c.signal) s.sendSignal(c.signal);
+    ExitStatus status = s.wait();
+    if (c.exitCode)
+      EXPECT_TRUE(status.exitedWith(*c.exitCode)) << s.describe();
+    else
+      EXPECT_TRUE(status.killedBy(c.endedBy)) << describe(status);
+    EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
+    const std::string ending = abortText + "\x1b[37m\r\n";
+    bool endsWithAbort =
+        s.output().size() >= ending.size() &&
+        s.output().compare(s.output().size() - ending.size(), ending.size(), ending) == 0;
+    EXPECT_EQ(endsWithAbort, c.aborts) << rdtest::printable(
+        s.output().substr(s.output().size() > 300 ? s.output().size() - 300 : 0));
+  }
+}
+
+// Keys typed before the program starts are kept (TCSANOW, not TCSAFLUSH):
+// the shell starts the program only after the line it waits for, and the
+// "n" after that line is already in the terminal's queue.
+TEST(Terminal, TypeAheadIsKept) {
+  PtyOptions o;
+  o.argv = {"/bin/bash", "-c", "IFS= read -r _; exec \"$0\"", RETINADIAG_BINARY};
+  PtySession s(o);
+  s.send("\rn");
+  ASSERT_TRUE(s.waitForText(kQuestions)) << s.describe();
+  expectRaw(s);
+  s.send("\x03");
+  EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+  EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
+}
+
+// Keys from a file and the screen on the terminal: the end of the input is
+// the abort exit, and the terminal, never put in raw mode, is untouched.
+TEST(Terminal, EndOfInputWithTheScreenOnTheTerminal) {
+  PtyOptions o;
+  o.argv = {"/bin/bash", "-c", "exec \"$0\" </dev/null", RETINADIAG_BINARY};
+  PtySession s(o);
+  EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+  EXPECT_TRUE(s.screen().find(dataText("abort.text"))) << s.describe();
+  EXPECT_TRUE(s.screen().find(kTitle)) << s.describe();
+  EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
+}
+
+// Stopped from outside it gives the terminal back; brought back with fg it
+// takes raw mode again and goes on where it was.
+TEST(Terminal, StopsOnSigtstpAndResumesInRawMode) {
+  PtyOptions o;
+  o.argv = rdtest::jobControlShell({RETINADIAG_BINARY});
+  PtySession s(o);
+  ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
+  s.sendSignal(SIGTSTP, PtySession::Target::ForegroundGroup);
+  ASSERT_TRUE(s.waitForText("Stopped")) << s.describe();
+  EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << "while stopped";
+  s.send("\r");  // the shell's fg
+  // Without raw mode again the "n" would wait in the terminal for a line.
+  s.send("n");
+  ASSERT_TRUE(s.waitForText(kQuestions)) << s.describe();
+  expectRaw(s);
+  s.send("\x03");
+  EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+  EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
+}
+
+// A signal ignored when the program starts (nohup; a background job of a
+// shell without job control) stays ignored: the program goes on.
+TEST(Terminal, SignalIgnoredAtStartStaysIgnored) {
+  for (int signal : {SIGHUP, SIGINT, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    PtyOptions o;
+    o.ignoredSignals = {signal};
+    PtySession s(o);
+    ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
+    s.sendSignal(signal);
+    s.send("n");
+    ASSERT_TRUE(s.waitForText(kQuestions)) << s.describe();
+    s.send("\x03");
+    EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+    EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
+  }
+}
+
+// Output nobody reads: the program ends at once, the terminal restored.
+TEST(Terminal, ClosedOutputEndsAtOnceRestored) {
+  struct Case {
+    const char* why;
+    std::string script;  // run by bash with the program as $0
+    std::string ready;   // shown once the output has no reader
+    int status;          // bash's exit status, the program's
+  } cases[] = {
+      {"a pipe whose reader has gone: SIGPIPE",
+       "\"$0\" | { head -c 1 >/dev/null; exec 0<&-; echo closed >&2; }; exit ${PIPESTATUS[0]}",
+       "closed", 128 + SIGPIPE},
+      {"standard output closed", "exec \"$0\" >&-", "", 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PtyOptions o;
+    o.argv = {"/bin/bash", "-c", c.script, RETINADIAG_BINARY};
+    PtySession s(o);
+    if (!c.ready.empty()) {
+      ASSERT_TRUE(s.waitForText(c.ready)) << s.describe();
+      s.send("x");  // at the title screen, a key that draws it again
+    }
+    EXPECT_TRUE(s.wait().exitedWith(c.status)) << s.describe();
+    EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
+  }
+}
+
+}  // namespace
