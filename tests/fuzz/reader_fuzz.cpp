@@ -1,0 +1,39 @@
+// readTerm on arbitrary typed lines (the fuzzer's bytes cut at each LF, of
+// any length), read entry after entry until the input ends. Besides crashes
+// and sanitizer reports it checks that every entry read takes some input, so
+// the loop always reaches the end of the input.
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <tuple>
+#include <vector>
+
+#include "services/console.hpp"
+#include "services/entry_reader.hpp"
+#include "services/term.hpp"
+#include "support/reader_doubles.hpp"
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+  std::vector<std::string> lines(1);
+  for (std::size_t i = 0; i < size; ++i) {
+    if (data[i] == '\n') {
+      lines.emplace_back();
+    } else {
+      lines.back() += static_cast<char>(data[i]);
+    }
+  }
+  rdtest::ScriptedEditor editor(std::move(lines));
+  rdtest::CapturedScreen screen;
+  retinadiag::Console console(screen);
+  retinadiag::KeyboardLine line;
+  auto position = [&] { return std::make_tuple(editor.linesRead(), line.next); };
+  for (;;) {
+    const auto before = position();
+    const retinadiag::Term term = retinadiag::readTerm(line, editor, console);
+    if (term.isName(retinadiag::kEndOfInputName)) break;
+    if (position() <= before || line.next > line.bytes.size()) __builtin_trap();
+    retinadiag::formatTerm(term);
+    screen.clear();
+  }
+  return 0;
+}
