@@ -3,8 +3,10 @@
 #include <sys/ioctl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <string_view>
 
@@ -44,8 +46,13 @@ constexpr std::string_view kHelp =
     "Exit status: 0 when the questionnaire ends, 1 when it cannot start,\n"
     "2 for a wrong argument.\n";
 
-void print(std::FILE* stream, std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stream);
+// Help or version on standard output; false, with a message, when it cannot
+// be written (a full disk, a closed output).
+bool printed(std::string_view text) {
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  std::fprintf(stderr, "retinadiag: cannot write to standard output: %s\n", std::strerror(errno));
+  return false;
 }
 
 std::filesystem::path programDirectory(const char* argv0) {
@@ -73,17 +80,13 @@ bool terminalTooSmall() {
 
 int startFromCommandLine(int argc, char** argv) {
   if (argc > 1) {
-    std::string_view argument = argv[1];
-    if (argc == 2 && argument == "--help") {
-      print(stdout, kHelp);
-      return 0;
-    }
-    if (argc == 2 && argument == "--version") {
-      print(stdout, "retinadiag " RETINADIAG_VERSION "\n");
-      return 0;
-    }
-    std::fprintf(stderr, "retinadiag: unexpected argument '%s'\n", argv[1]);
-    print(stderr, kUsage);
+    std::string_view first = argv[1];
+    bool known = first == "--help" || first == "--version";
+    if (argc == 2 && known)
+      return printed(first == "--help" ? kHelp : "retinadiag " RETINADIAG_VERSION "\n") ? 0 : 1;
+    // One option at most: name the first argument that cannot be taken.
+    std::fprintf(stderr, "retinadiag: unexpected argument '%s'\n", known ? argv[2] : argv[1]);
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
     return 2;
   }
 
