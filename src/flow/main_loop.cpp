@@ -155,22 +155,23 @@ Place MainLoop::giveUp() {
         return place;
       }
       case ResumePoint::Kind::RecordCursor: {
-        auto next = store_.findNext(keyName(point.key), point.cursor, kRecordElements);
+        auto next = store_.findNext(keyName(point.key), point.cursor(), kRecordElements);
         StoredRecord answers;
         if (next && point.key == RecordKey::Expert)
-          answers = store_.recordAt(wording_.respondentKey, point.respondent);
+          answers = store_.recordAt(wording_.respondentKey, point.respondent());
         // Without a next record, or once the answers it was shown with are
         // gone, the point has nothing left to show.
         if (!next || (point.key == RecordKey::Expert && !answers)) {
           stack_.pop();
           continue;
         }
-        point.cursor = next->cursor;
+        point.slot = next->cursor.slot;
+        point.generation = next->cursor.generation;
         if (point.key == RecordKey::Respondent) {
           respondent_ = *next;
         } else {
           expert_ = *next;
-          respondent_ = {answers, point.respondent};
+          respondent_ = {answers, point.respondent()};
         }
         return point.place;
       }

@@ -30,8 +30,10 @@ void ResumeStack::pushRecordCursor(RecordKey key, RecordCursor cursor, Place pla
   point.kind = ResumePoint::Kind::RecordCursor;
   point.place = place;
   point.key = key;
-  point.cursor = cursor;
-  point.respondent = respondent;
+  point.slot = cursor.slot;
+  point.generation = cursor.generation;
+  point.respondentSlot = respondent.slot;
+  point.respondentGeneration = respondent.generation;
   push(point);
 }
 

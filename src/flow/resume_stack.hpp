@@ -7,7 +7,7 @@
 #pragma once
 
 #include <cstdint>
-#include <vector>
+#include <deque>
 
 #include "services/answer_store.hpp"
 
@@ -31,15 +31,21 @@ enum class Place : std::uint8_t {
 
 enum class RecordKey : std::uint8_t { Respondent, Expert };
 
+// Kept small: a session adds four points per pass.
 struct ResumePoint {
   enum class Kind : std::uint8_t { MainLoopRestart, ClearVariants, RecordCursor };
 
+  RecordCursor cursor() const { return {generation, slot}; }
+  RecordCursor respondent() const { return {respondentGeneration, respondentSlot}; }
+
+  std::int64_t slot = 0;            // RecordCursor: the record in use
+  std::int64_t respondentSlot = 0;  // the table's expert lookup: the answers already taken
+  std::uint32_t generation = 0;
+  std::uint32_t respondentGeneration = 0;
   Kind kind = Kind::MainLoopRestart;
   Place place = Place::MainLoopClear;
-  std::uint8_t nextVariant = 2;  // ClearVariants: 2, then 3
+  std::uint8_t nextVariant = 2;           // ClearVariants: 2, then 3
   RecordKey key = RecordKey::Respondent;  // RecordCursor
-  RecordCursor cursor;                    // RecordCursor: the record in use
-  RecordCursor respondent;  // the table's expert lookup: the answers already taken
 };
 
 class ResumeStack {
@@ -62,7 +68,7 @@ class ResumeStack {
  private:
   void push(const ResumePoint& point);
 
-  std::vector<ResumePoint> points_;
+  std::deque<ResumePoint> points_;  // grows by blocks, without slack to copy
 };
 
 }  // namespace retinadiag

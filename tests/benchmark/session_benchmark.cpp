@@ -35,7 +35,10 @@ class MeasuringKeys : public ScriptedKeys {
     lowest_ = std::min(lowest_, here);
     highest_ = std::max(highest_, here);
     std::size_t n = ScriptedKeys::read(buffer, size);
-    if (n == 0 && heapAtEnd_ == 0) heapAtEnd_ = mallinfo2().uordblks;
+    if (n == 0 && heapAtEnd_ == 0) {
+      struct mallinfo2 heap = mallinfo2();
+      heapAtEnd_ = heap.uordblks + heap.hblkhd;  // large blocks are mapped apart
+    }
     return n;
   }
   std::size_t heapAtEnd_ = 0;
