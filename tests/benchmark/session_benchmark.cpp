@@ -53,12 +53,7 @@ struct Measure {
 Measure runSession(const std::string& keys) {
   MeasuringKeys source(keys);
   DiscardedOutput output;
-  ScreenWriter screen(output, TerminalEncoding::Utf8);
-  KeyDecoder decoder(source, TerminalEncoding::Utf8);
-  Keyboard keyboard(decoder, screen);
-  Console console(screen);
-  ConsoleIo io{console, keyboard, {}};
-  runProgram(io, sourceWording());
+  runWith(source, output);
   return {source.heapAtEnd_, source.highest_ - source.lowest_};
 }
 

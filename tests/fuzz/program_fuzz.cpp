@@ -40,12 +40,7 @@ class CheckedKeyboard : public Keyboard {
 std::string run(std::string_view keys, std::size_t chunk) {
   ScriptedKeys source(keys, chunk);
   BoundedOutput output;
-  ScreenWriter screen(output, TerminalEncoding::Utf8);
-  KeyDecoder decoder(source, TerminalEncoding::Utf8);
-  CheckedKeyboard keyboard(decoder, screen);
-  Console console(screen);
-  ConsoleIo io{console, keyboard, {}};
-  runProgram(io, sourceWording());
+  runWith<CheckedKeyboard>(source, output);
   return output.bytes();
 }
 

@@ -79,6 +79,19 @@ class NotingKeys : public ScriptedKeys {
   std::size_t writtenBefore_ = 0;
 };
 
+// The program wired to the given keys and output, as on a terminal of the
+// given encoding; KeyboardType lets a harness watch the line editor.
+template <class KeyboardType = Keyboard>
+void runWith(ByteSource& keys, ByteSink& output,
+             TerminalEncoding encoding = TerminalEncoding::Utf8) {
+  ScreenWriter screen(output, encoding);
+  KeyDecoder decoder(keys, encoding);
+  KeyboardType keyboard(decoder, screen);
+  Console console(screen);
+  ConsoleIo io{console, keyboard, {}};
+  runProgram(io, sourceWording());
+}
+
 struct InProcessRun {
   std::string output;     // everything written
   std::string untilWait;  // what was written when the keys ran out
@@ -90,12 +103,7 @@ inline InProcessRun runSession(std::string_view keys,
                                std::size_t chunk = 4096) {
   CollectedOutput output;
   NotingKeys source(keys, chunk, output);
-  ScreenWriter screen(output, encoding);
-  KeyDecoder decoder(source, encoding);
-  Keyboard keyboard(decoder, screen);
-  Console console(screen);
-  ConsoleIo io{console, keyboard, {}};
-  runProgram(io, sourceWording());
+  runWith(source, output, encoding);
   return {output.bytes(), output.bytes().substr(0, source.writtenBefore())};
 }
 
@@ -105,12 +113,7 @@ inline std::string runInProcess(std::string_view keys,
                                 std::size_t chunk = 4096) {
   ScriptedKeys source(keys, chunk);
   CollectedOutput output;
-  ScreenWriter screen(output, encoding);
-  KeyDecoder decoder(source, encoding);
-  Keyboard keyboard(decoder, screen);
-  Console console(screen);
-  ConsoleIo io{console, keyboard, {}};
-  runProgram(io, sourceWording());
+  runWith(source, output, encoding);
   return output.bytes();
 }
 
