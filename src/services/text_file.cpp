@@ -1,6 +1,8 @@
 #include "services/text_file.hpp"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <vector>
 
@@ -17,13 +19,13 @@ struct Field {
 
 std::vector<Field> fieldsOf(Wording& w) {
   std::vector<Field> all = {
-      {"answer.heading1", &w.answerHeading1, 79},
+      {"answer.heading1", &w.answerHeading1, 79},  // rows 1 and 2, short of column 80
       {"answer.heading2", &w.answerHeading2, 79},
-      {"review.heading", &w.reviewHeading, 80},
+      {"review.heading", &w.reviewHeading, 80},  // with the subheading, see below
       {"review.subheading", &w.reviewSubheading, 80},
-      {"review.rule", &w.reviewRule, 80},
+      {"review.rule", &w.reviewRule, 80},  // a row each
       {"review.title", &w.reviewTitle, 80},
-      {"review.prompt", &w.reviewPrompt, 69},
+      {"review.prompt", &w.reviewPrompt, 69},  // column 10, then the key echoed
       {"abort.text", &w.abortText, 80},
       {"store.respondent", &w.respondentKey, 80},
       {"store.expert", &w.expertKey, 80},
@@ -38,19 +40,44 @@ std::vector<Field> fieldsOf(Wording& w) {
   return all;
 }
 
-std::size_t utf8Length(unsigned char lead) {
-  if (lead < 0x80) return 1;
-  if (lead >= 0xC2 && lead <= 0xDF) return 2;
-  if (lead >= 0xE0 && lead <= 0xEF) return 3;
-  if (lead >= 0xF0 && lead <= 0xF4) return 4;
-  return 0;
+// One UTF-8 character at the start of `s`: its code point and its length in
+// bytes; length 0 when the bytes are not UTF-8 (overlong forms, surrogates
+// and values past U+10FFFF included).
+struct Utf8Char {
+  char32_t code = 0;
+  std::size_t length = 0;
+};
+
+Utf8Char decodeUtf8(std::string_view s) {
+  auto lead = static_cast<unsigned char>(s[0]);
+  if (lead < 0x80) return {lead, 1};
+  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
+  if (length == 0 || length > s.size() || lead > 0xF4) return {};
+  char32_t code = lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = static_cast<unsigned char>(s[i]);
+    if ((next & 0xC0) != 0x80) return {};
+    code = code << 6 | (next & 0x3F);
+  }
+  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
+  if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {};
+  return {code, length};
+}
+
+std::string codePoint(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
 }
 
 class Parser {
  public:
   explicit Parser(std::string file) : file_(std::move(file)) {}
 
-  [[noreturn]] void fail(int line, const std::string& fault) const {
+  // Control bytes of the file are not sent to the user's terminal.
+  [[noreturn]] void fail(int line, std::string fault) const {
+    for (char& c : fault)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
     throw TextFileError(file_ + ":" + std::to_string(line) + ": " + fault);
   }
 
@@ -74,23 +101,27 @@ class Parser {
     fail(line, "the text has no closing quote");
   }
 
-  // The text as Shift-JIS, checked glyph by glyph; returns its columns.
+  // The text as Shift-JIS, checked character by character; returns its
+  // columns. A character must come back from Shift-JIS as itself: "¥" would
+  // become 0x5C and show as "\".
   std::string toShiftJis(const std::string& utf8, int line, int& columns) const {
     std::string sjis;
     columns = 0;
     for (std::size_t i = 0; i < utf8.size();) {
-      std::size_t length = utf8Length(static_cast<unsigned char>(utf8[i]));
-      if (length == 0 || i + length > utf8.size()) fail(line, "the text is not valid UTF-8");
-      std::string_view character(utf8.data() + i, length);
-      auto first = static_cast<unsigned char>(character[0]);
-      if (length == 1 && (first < 0x20 || first == 0x7F))
-        fail(line, "the text holds a control character");
-      std::string glyph = length == 1 ? std::string(character) : utf8ToGlyph(character);
-      if (glyph.empty() || (glyph.size() == 1 && static_cast<unsigned char>(glyph[0]) < 0x20))
-        fail(line, "the character \"" + std::string(character) + "\" has no Shift-JIS form");
-      columns += static_cast<int>(glyph.size());
+      Utf8Char c = decodeUtf8(std::string_view(utf8).substr(i));
+      if (c.length == 0) fail(line, "the text is not valid UTF-8");
+      if (c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F))
+        fail(line, "the text holds a control character (" + codePoint(c.code) + ")");
+      std::string character = utf8.substr(i, c.length);
+      std::string glyph = utf8ToGlyph(character);
+      std::string back = glyph.empty() ? "" : glyphToUtf8(glyph);
+      if (back != character)
+        fail(line, "the character \"" + character + "\" (" + codePoint(c.code) +
+                       ") has no Shift-JIS form" +
+                       (back.empty() ? "" : " of its own; it would show as \"" + back + "\""));
+      columns += static_cast<int>(glyph.size());  // a byte per column in Shift-JIS
       sjis += glyph;
-      i += length;
+      i += c.length;
     }
     return sjis;
   }
@@ -98,6 +129,20 @@ class Parser {
  private:
   std::string file_;
 };
+
+// The whole file, or a TextFileError saying why it cannot be read.
+std::string readAll(const std::filesystem::path& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(errno));
+  std::string bytes;
+  char buffer[4096];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, count);
+  int error = std::ferror(in) ? errno : 0;
+  std::fclose(in);
+  if (error) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(error));
+  return bytes;
+}
 
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
@@ -109,23 +154,25 @@ std::string_view trimmed(std::string_view s) {
 }  // namespace
 
 Wording loadWording(const std::filesystem::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw TextFileError(file.string() + ": cannot be read");
+  std::string bytes = readAll(file);
+  // Some editors start a UTF-8 file with a byte order mark.
+  std::string_view unread = bytes;
+  if (unread.substr(0, 3) == "\xEF\xBB\xBF") unread.remove_prefix(3);
   Parser parser(file.string());
   Wording wording;
   const std::vector<Field> all = fieldsOf(wording);
   std::map<std::string, const Field*> byName;
   for (const Field& f : all) byName[f.name] = &f;
   std::map<std::string, int> seen;
-  std::string text;
   int lineNumber = 0;
-  while (std::getline(in, text)) {
+  while (!unread.empty()) {
     ++lineNumber;
-    std::string_view line = trimmed(text);
+    std::size_t end = unread.find('\n');
+    std::string_view line = trimmed(unread.substr(0, end));
+    unread.remove_prefix(end == std::string_view::npos ? unread.size() : end + 1);
     if (line.empty() || line.front() == '#') continue;
     auto equals = line.find('=');
-    if (equals == std::string_view::npos)
-      parser.fail(lineNumber, "expected  name = \"text\"");
+    if (equals == std::string_view::npos) parser.fail(lineNumber, "expected  name = \"text\"");
     std::string name(trimmed(line.substr(0, equals)));
     std::string_view rest = trimmed(line.substr(equals + 1));
     auto field = byName.find(name);
@@ -148,10 +195,8 @@ Wording loadWording(const std::filesystem::path& file) {
     *field->second->text = std::move(sjis);
     seen[name] = lineNumber;
   }
-  if (in.bad()) throw TextFileError(file.string() + ": cannot be read");
   for (const Field& f : all) {
-    if (!seen.count(f.name))
-      throw TextFileError(file.string() + ": \"" + f.name + "\" is missing");
+    if (!seen.count(f.name)) throw TextFileError(file.string() + ": \"" + f.name + "\" is missing");
   }
   if (wording.respondentKey == wording.expertKey)
     parser.fail(seen["store.expert"], "\"store.expert\" must differ from \"store.respondent\"");
@@ -159,7 +204,8 @@ Wording loadWording(const std::filesystem::path& file) {
     parser.fail(seen["store.respondent"], "\"store.respondent\" must not be empty");
   if (wording.expertKey.empty())
     parser.fail(seen["store.expert"], "\"store.expert\" must not be empty");
-  int headingColumns = static_cast<int>(wording.reviewHeading.size() + wording.reviewSubheading.size());
+  int headingColumns =
+      static_cast<int>(wording.reviewHeading.size() + wording.reviewSubheading.size());
   if (headingColumns > 80)
     parser.fail(seen["review.subheading"],
                 "\"review.heading\" and \"review.subheading\" share one row and are " +
@@ -170,9 +216,13 @@ Wording loadWording(const std::filesystem::path& file) {
 std::filesystem::path findTextFile(const std::filesystem::path& programDir,
                                    const std::filesystem::path& dataDir) {
   std::filesystem::path beside = programDir / kTextFileName;
-  std::error_code error;
-  if (std::filesystem::exists(beside, error)) return beside;
-  return programDir.parent_path() / dataDir / kTextFileName;
+  std::filesystem::path installed = programDir.parent_path() / dataDir / kTextFileName;
+  for (const std::filesystem::path& place : {beside, installed}) {
+    // A place that cannot even be looked at is taken, so that its fault is told.
+    std::error_code error;
+    if (std::filesystem::exists(place, error) || error) return place;
+  }
+  throw TextFileError(beside.string() + ": no such file, nor " + installed.string());
 }
 
 }  // namespace retinadiag

@@ -1,12 +1,13 @@
 // The companion text file: the short texts that clinicians or translators
 // may reword without rebuilding the program.
 //
-// Format: UTF-8; blank lines and lines starting with "#" are ignored; every
-// other line is  name = "text"  (a basic string with the escapes \" and \\,
-// optionally followed by a "#" comment). Every name below must appear once.
-// Texts are converted to Shift-JIS when read; a text with a character that
-// has no Shift-JIS form, a control character, or more columns than its place
-// on the screen leaves, is refused.
+// Format: UTF-8 (a byte order mark is skipped); blank lines and lines
+// starting with "#" are ignored; every other line is  name = "text"  (a basic
+// string with the escapes \" and \\, optionally followed by a "#" comment).
+// Every name below must appear once. Texts are converted to Shift-JIS when
+// read; a text with a character that has no Shift-JIS form of its own (one
+// that would come back as another), a control character, or more columns
+// than its place on the screen leaves, is refused.
 #pragma once
 
 #include <array>
@@ -33,8 +34,9 @@ struct TextFileError : std::runtime_error {
 
 Wording loadWording(const std::filesystem::path& file);
 
-// Where the file is looked for: beside the program, then in the data
-// directory of the installation (dataDir relative to the program's prefix).
+// Where the file is: beside the program, else in the data directory of the
+// installation (dataDir relative to the program's prefix). Throws
+// TextFileError, naming both places, when it is in neither.
 std::filesystem::path findTextFile(const std::filesystem::path& programDir,
                                    const std::filesystem::path& dataDir);
 
