@@ -3,6 +3,9 @@
 // cursor model kept in step with what a real terminal does.
 #include <gtest/gtest.h>
 
+#include <sys/wait.h>
+
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -141,6 +144,48 @@ TEST(ScreenWriter, WholeSessionDiffersOnlyInEncoding) {
     withoutMoves += utf8[i];
   }
   EXPECT_EQ(withoutMoves, converted);
+}
+
+}  // namespace
+
+namespace {
+
+// A Shift-JIS locale of our own, made with localedef into a temporary
+// directory; empty when the machine cannot make one.
+std::string shiftJisLocaleDir() {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/retinadiag-locale-XXXXXX";
+    if (!mkdtemp(pattern)) return std::string();
+    std::string command =
+        std::string("localedef -f SHIFT_JIS -i ja_JP ") + pattern + "/ja_JP.SJIS >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    if (status == -1 || WEXITSTATUS(status) > 1) return std::string();  // 1: warnings only
+    return std::string(pattern);
+  }();
+  return dir;
+}
+
+TEST(LocaleEncoding, ShiftJisLocaleGetsShiftJisAndAnyOtherUtf8) {
+  const std::string prompt = "問診の内容は次の通りです。n をｷｰｲﾝして下さい。";
+  rdtest::RunOptions other;
+  other.env = {{"PATH", "/usr/bin:/bin"}, {"LANG", "C"}};
+  auto ascii = rdtest::runProgram("\x03", other);
+  EXPECT_NE(ascii.out.find(prompt), std::string::npos)
+      << "a locale that is not Shift-JIS gets UTF-8";
+
+  std::string dir = shiftJisLocaleDir();
+  if (dir.empty()) GTEST_SKIP() << "localedef cannot make a Shift-JIS locale here";
+  rdtest::RunOptions sjis;
+  sjis.env = {{"PATH", "/usr/bin:/bin"}, {"LOCPATH", dir}, {"LANG", "ja_JP.SJIS"}};
+  auto run = rdtest::runProgram("\x03", sjis);
+  EXPECT_NE(run.out.find(rdtest::toShiftJis(prompt)), std::string::npos)
+      << rdtest::printable(run.out);
+  EXPECT_EQ(run.out.find(prompt), std::string::npos);
+  // Keys typed in Shift-JIS are read as such: a two-byte key is a visible key.
+  auto keyed = rdtest::runProgram(rdtest::toShiftJis("あ") + "\x03", sjis);
+  EXPECT_NE(keyed.out.find(rdtest::toShiftJis(prompt) + rdtest::toShiftJis("あ")),
+            std::string::npos)
+      << rdtest::printable(keyed.out);
 }
 
 }  // namespace
