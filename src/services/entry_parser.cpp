@@ -11,10 +11,6 @@ namespace retinadiag {
 
 namespace {
 
-bool isEnd(const Word& word) {
-  return word.kind == WordKind::End || word.kind == WordKind::EndOfInput;
-}
-
 bool startsOperand(const Word& word) {
   switch (word.kind) {
     case WordKind::Number:
@@ -56,7 +52,7 @@ class EntryParser {
   // entry ::= term(1200) end
   Term entry() {
     Term term = parse(kMaxPriority);
-    if (!isEnd(peek())) failAfterTerm();
+    if (!endsEntry(peek())) failAfterTerm();
     return term;
   }
 
@@ -110,7 +106,7 @@ class EntryParser {
 
   // An operand should start here.
   [[noreturn]] void failNoOperand() const {
-    if (!isEnd(peek())) fail(ReaderError::kPunctuation);
+    if (!endsEntry(peek())) fail(ReaderError::kPunctuation);
     if (missingCloser_) fail(*missingCloser_);
     // A lone full stop is misplaced punctuation; after an operator it is the
     // operand that is missing.

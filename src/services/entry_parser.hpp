@@ -11,8 +11,9 @@
 
 namespace retinadiag {
 
-// Deepest nesting of brackets and operands; deeper entries are refused
-// before they could exhaust the stack.
+// How deep operands may nest within an entry (brackets, arguments, the
+// operands of operators); deeper entries are refused before they could
+// exhaust the stack.
 inline constexpr int kNestingLimit = 200;
 
 struct EntryError {

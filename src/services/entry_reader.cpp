@@ -1,5 +1,6 @@
 #include "services/entry_reader.hpp"
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,6 @@ struct Entry {
   std::vector<Word> words;
   std::string bytes;  // the typed bytes of the words, one after the other
 };
-
-bool isEnd(const Word& word) {
-  return word.kind == WordKind::End || word.kind == WordKind::EndOfInput;
-}
 
 // The entry as split into words: each after one space, the faulty word
 // between "<<" and ">>", the full stop as ". ", "..." where the words were
@@ -55,7 +52,7 @@ void reportBadEntry(Console& console, EntryTokenizer& tokenizer, const Entry& en
                     const EntryError& error, bool foundWhileSplitting) {
   console.writeText(readerErrorText(error.error));
   if (foundWhileSplitting) {
-    while (!isEnd(tokenizer.next(nullptr))) {
+    while (!endsEntry(tokenizer.next(nullptr))) {
     }
   }
   console.writeText(repeatLine(entry, error.word, foundWhileSplitting));
@@ -73,12 +70,12 @@ Term readTerm(KeyboardLine& line, LineEditor& editor, Console& console) {
       if (word.kind == WordKind::EndOfInput && entry.words.empty()) {
         return Term::name(std::string(kEndOfInputName));
       }
-      if (entry.words.size() == kWordLimit && !isEnd(word)) {
+      if (entry.words.size() == kWordLimit && !endsEntry(word)) {
         word.error = ReaderError::kPunctuation;
       }
       splitError = word.error;
       entry.words.push_back(word);
-    } while (!splitError && !isEnd(entry.words.back()));
+    } while (!splitError && !endsEntry(entry.words.back()));
 
     if (splitError) {
       reportBadEntry(console, tokenizer, entry, EntryError{*splitError, entry.words.size() - 1},

@@ -49,6 +49,11 @@ struct Word {
   std::uint32_t length = 0;
 };
 
+// The word that ends an entry: its full stop, or the end of the input.
+inline bool endsEntry(const Word& word) {
+  return word.kind == WordKind::End || word.kind == WordKind::EndOfInput;
+}
+
 class EntryTokenizer {
  public:
   EntryTokenizer(KeyboardLine& line, LineEditor& editor) : line_(line), editor_(editor) {}
