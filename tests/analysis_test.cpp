@@ -36,11 +36,6 @@ std::string at(int column, const std::string& text) {
   return std::string(column - 1, ' ') + text;
 }
 
-std::string trimmed(std::string s) {
-  s.erase(s.find_last_not_of(' ') + 1);
-  return s;
-}
-
 // --------------------------------------------------------------- review --
 
 TEST(ReviewScreen, ListsTheStoredAnswersAsWritten) {
@@ -105,40 +100,45 @@ void expectTableRow(const VtermScreen& screen, int row, const TableRow& expected
 }
 
 const Answers kExpert = {"0.7", "0.5", "0.5", "0.8", "0.8", "0.8"};
+// Three above the expected degrees, two equal, one below.
+const Answers kSecond = {"0.9", "0.4", "0.6", "0.8", "1", "0.0"};
+const std::array<std::string, 6> kCaseLines = {
+    "a. B4の項目のみがﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽするなら｢a｣をキーイン",
+    "b. B4と一緒に他項がﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽしたら｢b｣をキーイン",
+    "c. B2の項目のみがﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽするなら｢c｣をキーイン",
+    "d. B2と一緒に他項がﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽしたら｢d｣をキーイン",
+    "e. ﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽの数が０または１以上なら｢e｣をキーイン",
+    "f. ﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽの数が全てなら｢f｣をキーイン"};
+const std::string kClosingMenu = "再度ｱﾝｹｰﾄ回答の入力を続ける n., MS-DOS戻り m.とｷｰｲﾝ";
 
+// Written right after clearing, header line n stands on row n; with tab
+// stops every 8 columns both column heads begin in column 61.
 TEST(AgreementTable, HeaderStandsOnRows1To13) {
   VtermScreen screen =
       rdtest::screenAfter(kToAnswers + toCaseChoice({"0.0", "0.0", "0.0", "0.0", "0.0", "0.0"}));
-  const std::string fw14 = [] {
-    std::string s;
-    for (int i = 0; i < 14; ++i) s += "　";
-    return s;
-  }();
-  const std::string hyphens(66, '-');
-  const std::vector<std::string> lines = {
-      "",
-      at(13, "専門家（眼科医師）の外傷性網膜剥離臨床経験則と"),
-      "　　　　　　患者の回答ファジィ値の一致度を確認する一覧表",
-      "    " + hyphens,
-      // The two TABs bring the item heading to column 25.
-      at(8, "項　番") + std::string(11, ' ') + "項　　目" + fw14 + "期待一致度",
-      at(61, "患者：医師"),
-      "　　" + hyphens,
-      at(8, "B1     眼の周辺に打撲を受けた記憶の度合いは？"),
-      at(8, "B2     前駆症状の飛蚊症，光視症ありの度合いは？"),
-      at(8, "B3     両眼の視力差位を感知した度合いは？"),
-      at(8, "B4     視野に僅少欠損のある感知程度は？"),
-      at(8, "B5     触指の突起物感知の度合いは？"),
-      at(8, "B6     視力差位で眼鏡を望む度合いは？"),
+  const struct {
+    const char* text;
+    ScreenPos at;
+  } marks[] = {
+      {"専門家（眼科医師）", {2, 13}},
+      {"患者の回答", {3, 13}},
+      {"-----", {4, 5}},
+      {"項　番", {5, 8}},
+      {"項　　目", {5, 25}},
+      {"期待一致度", {5, 61}},
+      {"患者：医師", {6, 61}},
+      {"　　-----", {7, 1}},
+      {"B1     眼の周辺", {8, 8}},
+      {"B2     前駆症状", {9, 8}},
+      {"B3     両眼", {10, 8}},
+      {"B4     視野", {11, 8}},
+      {"B5     触指", {12, 8}},
+      {"B6     視力差位", {13, 8}},
   };
-  for (int row = 1; row <= 13; ++row) {
-    SCOPED_TRACE(row);
-    // The values of the table stand from column 62 of rows 8 to 13.
-    const std::string text = row < 8 ? screen.rowText(row) : trimmed(screen.textAt(row, 1, 61));
-    EXPECT_EQ(text, lines[row - 1]) << screen.dump();
+  for (const auto& mark : marks) {
+    EXPECT_EQ(screen.find(mark.text), mark.at) << mark.text << "\n" << screen.dump();
   }
-  EXPECT_EQ(screen.find("期待一致度"), (ScreenPos{5, 61}));
-  EXPECT_EQ(screen.find("患者：医師"), (ScreenPos{6, 61}));
+  EXPECT_EQ(screen.rowText(1), "");
   EXPECT_EQ(screen.bells(), 2) << "one after the input, one with the table";
 }
 
@@ -222,16 +222,47 @@ TEST(AgreementTable, RowsSetEachDegreeAgainstTheExpectedOne) {
   }
 }
 
-// ----------------------------------------------------- case choice, advice --
+// The whole table as sent, from its first clearing to the closing answer:
+// the two clearings, the header with its TABs, the bell, each row's cursor
+// move and attribute 0, the highlight as one sequence, the two attribute
+// calls before the case lines, the echoed key, attribute 0 before the advice
+// and the closing menu on yellow.
+TEST(AgreementTable, SendsItsStepsInOrder) {
+  auto run = rdtest::runProgram(kToAnswers + toCaseChoice(kSecond) + "am.\n");
+  const std::string header =
+      "\r\n"
+      "            専門家（眼科医師）の外傷性網膜剥離臨床経験則と\r\n"
+      "　　　　　　患者の回答ファジィ値の一致度を確認する一覧表\r\n"
+      "    ------------------------------------------------------------------\r\n"
+      "       項　番\t\t項　　目　　　　　　　　　　　　　　期待一致度\r\n"
+      "                                                            患者：医師\r\n"
+      "　　------------------------------------------------------------------\r\n"
+      "       B1     眼の周辺に打撲を受けた記憶の度合いは？\r\n"
+      "       B2     前駆症状の飛蚊症，光視症ありの度合いは？\r\n"
+      "       B3     両眼の視力差位を感知した度合いは？\r\n"
+      "       B4     視野に僅少欠損のある感知程度は？\r\n"
+      "       B5     触指の突起物感知の度合いは？\r\n"
+      "       B6     視力差位で眼鏡を望む度合いは？" +
+      std::string(23, ' ');
+  std::string expected = "\x1b[2J\x1b[H\x1b[0m\x1b[2J\x1b[H" + header + "\a" +
+                         "\x1b[8;62H\x1b[0m0.9  \x1b[5;35m0.7"
+                         "\x1b[9;62H\x1b[0m0.4  0.4"
+                         "\x1b[10;62H\x1b[0m0.6  \x1b[5;35m0.5"
+                         "\x1b[11;62H\x1b[0m0.8  0.8"
+                         "\x1b[12;62H\x1b[0m1  \x1b[5;35m0.8"
+                         "\x1b[13;62H\x1b[0m0.0  0.0"
+                         "\r\n\r\n\x1b[0m\x1b[32m";
+  for (const std::string& line : kCaseLines) expected += line + "\r\n";
+  expected += "a\x1b[0m網膜剥離の症状と推論される直ちに眼科医師の診察を受けて下さい。";
+  expected += "\x1b[23;5H\x1b[43m" + kClosingMenu + "m.\r\n\x1b[0m";
+  EXPECT_TRUE(run.out.ends_with(expected))
+      << "expected the output to end with\n"
+      << rdtest::printable(expected) << "\nbut it ends with\n"
+      << rdtest::printable(
+             run.out.substr(run.out.size() - std::min(run.out.size(), expected.size())));
+}
 
-const std::array<std::string, 6> kCaseLines = {
-    "a. B4の項目のみがﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽするなら｢a｣をキーイン",
-    "b. B4と一緒に他項がﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽしたら｢b｣をキーイン",
-    "c. B2の項目のみがﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽするなら｢c｣をキーイン",
-    "d. B2と一緒に他項がﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽしたら｢d｣をキーイン",
-    "e. ﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽの数が０または１以上なら｢e｣をキーイン",
-    "f. ﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽの数が全てなら｢f｣をキーイン"};
-const std::string kClosingMenu = "再度ｱﾝｹｰﾄ回答の入力を続ける n., MS-DOS戻り m.とｷｰｲﾝ";
+// ----------------------------------------------------- case choice, advice --
 
 // Every glyph of the advice texts is two columns wide, so 39 of them fill
 // columns 2 to 79 of row 21 and the 40th, which cannot start in column 80,
@@ -343,7 +374,6 @@ TEST(ClosingMenu, OnlyNLeadsBackToTheTitle) {
 // ----------------------------------------------------------- resumption --
 
 const Answers kFirst = {"0.2", "0.2", "0.2", "0.2", "0.2", "0.2"};
-const Answers kSecond = {"0.9", "0.4", "0.6", "0.8", "1", "0.0"};
 const std::array<TableRow, 6> kSecondRows = {{{"0.9", "0.7", true},
                                               {"0.4", "0.4", false},
                                               {"0.6", "0.5", true},

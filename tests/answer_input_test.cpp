@@ -156,6 +156,8 @@ TEST(AnswerInput, AttributesAndBellOfTheScreen) {
 // The removal deletes the 8 rows that start 8 rows above the cursor, wherever
 // the cursor stands after the third and the sixth answer.
 TEST(AnswerInput, GroupRemovalFollowsTheCursor) {
+  VtermScreen before = waitingScreen(kToAnswers);
+  const std::pair<std::string, std::string> noteRows = {before.rowText(3), before.rowText(4)};
   const std::string late3 = kToAnswers + "0.4.\n0.6.\n0.8\n.\n";
   const std::string oneLine = kToAnswers + "0.4. 0.6. 0.8.\n";
   checkWaits({
@@ -171,6 +173,15 @@ TEST(AnswerInput, GroupRemovalFollowsTheCursor) {
         {4, kInputEndRule},
         {6, at(9, kNamePrompt)}},
        {6, kNameColumn}},
+      {"a reader message and its repeat line push the third answer to row 13: rows 6 to 13 "
+       "go, question 4 is written over question 1 and leaves its echo",
+       kToAnswers + "0.4.\n0.6.\n0.5\n0.6.\n0.8.\n",
+       {{1, kHeading1},
+        {2, kHeading2},
+        {3, noteRows.first},
+        {4, noteRows.second},
+        {5, label(4) + " 0.4."}},
+       {5, kTypingColumn}},
       {"three answers on one line: no line is read for questions 2 and 3, the cursor stays on "
        "row 9 and rows 1 to 8 go, so the third label moves to row 1",
        oneLine,
