@@ -93,7 +93,7 @@ TEST(Terminal, EveryWayOutRestoresTheSettings) {
     if (c.exitCode)
       EXPECT_TRUE(status.exitedWith(*c.exitCode)) << s.describe();
     else
-      EXPECT_TRUE(status.killedBy(c.endedBy)) << describe(status);
+      EXPECT_TRUE(status.killedBy(c.endedBy)) << status.describe();
     EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
     const std::string ending = abortText + "\x1b[37m\r\n";
     bool endsWithAbort =
@@ -171,21 +171,28 @@ TEST(Terminal, SignalIgnoredAtStartStaysIgnored) {
 
 // Output nobody reads: the program ends at once, the terminal restored.
 TEST(Terminal, ClosedOutputEndsAtOnceRestored) {
+  const std::string readerGoes =
+      "\"$0\" | { head -c 1 >/dev/null; exec 0<&-; echo closed >&2; }; exit ${PIPESTATUS[0]}";
   struct Case {
     const char* why;
     std::string script;  // run by bash with the program as $0
-    std::string ready;   // shown once the output has no reader
-    int status;          // bash's exit status, the program's
+    std::vector<int> ignored;
+    std::string ready;  // shown once the output has no reader
+    int status;         // bash's exit status, the program's
   } cases[] = {
-      {"a pipe whose reader has gone: SIGPIPE",
-       "\"$0\" | { head -c 1 >/dev/null; exec 0<&-; echo closed >&2; }; exit ${PIPESTATUS[0]}",
-       "closed", 128 + SIGPIPE},
-      {"standard output closed", "exec \"$0\" >&-", "", 1},
+      {"a pipe whose reader has gone: SIGPIPE", readerGoes, {}, "closed", 128 + SIGPIPE},
+      {"SIGPIPE ignored at start stays ignored: an error instead",
+       readerGoes,
+       {SIGPIPE},
+       "closed",
+       1},
+      {"standard output closed", "exec \"$0\" >&-", {}, "", 1},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     PtyOptions o;
     o.argv = {"/bin/bash", "-c", c.script, RETINADIAG_BINARY};
+    o.ignoredSignals = c.ignored;
     PtySession s(o);
     if (!c.ready.empty()) {
       ASSERT_TRUE(s.waitForText(c.ready)) << s.describe();

@@ -65,6 +65,7 @@ bool anyPending() {
 
 PosixTerminal::PosixTerminal() {
   inputIsTerminal_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0;
+  endByPipeSignal_ = !ignoredAtStart(SIGPIPE);
   ::signal(SIGPIPE, SIG_IGN);
   for (int signal : kHandledSignals)
     if (!ignoredAtStart(signal)) install(signal, recordSignal);
@@ -184,7 +185,7 @@ void PosixTerminal::write(std::string_view bytes) {
     // Nobody reads the output any more: end at once, terminal restored.
     int error = errno;
     restore();
-    if (error == EPIPE) {
+    if (error == EPIPE && endByPipeSignal_) {
       ::signal(SIGPIPE, SIG_DFL);
       raise(SIGPIPE);
     }

@@ -45,6 +45,8 @@ class PosixTerminal : public ByteSource, public ByteSink {
 
   bool inputIsTerminal_ = false;
   bool raw_ = false;
+  // A reader gone ends the program by SIGPIPE, unless it was ignored at start.
+  bool endByPipeSignal_ = true;
   termios saved_{};
   const ScreenWriter* screen_ = nullptr;
 };
