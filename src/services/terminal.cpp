@@ -23,7 +23,9 @@ volatile sig_atomic_t pendingSignal[NSIG];
 volatile sig_atomic_t restoreOnCrash = 0;
 termios crashSettings;
 
-void recordSignal(int signal) { pendingSignal[signal] = 1; }
+void recordSignal(int signal) {
+  pendingSignal[signal] = 1;
+}
 
 void restoreAndReraise(int signal) {
   if (restoreOnCrash) {
@@ -35,13 +37,13 @@ void restoreAndReraise(int signal) {
 }
 
 bool ignoredAtStart(int signal) {
-  struct sigaction old{};
+  struct sigaction old {};
   sigaction(signal, nullptr, &old);
   return old.sa_handler == SIG_IGN;
 }
 
 void install(int signal, void (*handler)(int)) {
-  struct sigaction action{};
+  struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = 0;  // no SA_RESTART: a waiting read returns to act on it
@@ -72,7 +74,9 @@ PosixTerminal::PosixTerminal() {
   for (int signal : kCrashSignals) install(signal, restoreAndReraise);
 }
 
-PosixTerminal::~PosixTerminal() { restore(); }
+PosixTerminal::~PosixTerminal() {
+  restore();
+}
 
 void PosixTerminal::enterRawMode() {
   if (!inputIsTerminal_) return;
