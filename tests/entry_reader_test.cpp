@@ -11,8 +11,10 @@
 #include "services/console.hpp"
 #include "services/entry_reader.hpp"
 #include "services/term.hpp"
+#include "support/in_process.hpp"
 #include "support/reader_doubles.hpp"
 #include "support/shift_jis.hpp"
+#include "support/vterm_screen.hpp"
 
 namespace {
 
@@ -415,6 +417,18 @@ TEST(EntryReader, WritesTheMessageBeforeTheDroppedRestIsTyped) {
   EXPECT_EQ(retinadiag::formatTerm(reading.next()), "1");
   EXPECT_EQ(reading.screen.bytes(),
             "0.5e\r\n" + message(10) + ".\r\n" + " <<0.5e>> ... \r\n" + "1.\r\n");
+}
+
+// At the first answer of the questionnaire, on a terminal: the message and the
+// repeat line stand below the typed line, and the entry is awaited again at
+// column 1 of the row after them.
+TEST(EntryReader, ShowsAnErrorBelowTheTypedLineAndWaitsAgain) {
+  rdtest::VtermScreen screen;
+  screen.feed(retinadiag::testing::runSession("nn0.5 0.6.\n").untilWait);
+  EXPECT_TRUE(screen.rowText(5).ends_with("==> 0.5 0.6.")) << screen.dump();
+  EXPECT_EQ(screen.rowText(6), "ERR 1 オペレータの用法に誤りがあります") << screen.dump();
+  EXPECT_EQ(screen.rowText(7), " 0.5 <<0.6>> .") << screen.dump();
+  EXPECT_EQ(screen.cursor(), (rdtest::ScreenPos{8, 1})) << screen.dump();
 }
 
 // Every second byte that completes a two-byte code belongs to it, also those
