@@ -31,8 +31,8 @@ void showCaseChoice(ConsoleIo& io);
 void showAdvice(ConsoleIo& io, int caseLetter);
 
 // The numeric value of an answer: a number, or an arithmetic expression of
-// numbers (+ - * / and prefix - and +); nothing for anything else, or for an
-// expression without a finite value (a division by zero).
+// numbers (+ - * / ^ // mod and prefix - and +); nothing for anything else,
+// or for an expression without a finite value (a division by zero).
 std::optional<double> numericValue(const Term& answer);
 
 }  // namespace retinadiag

@@ -3,6 +3,33 @@
 #include "analysis/analysis.hpp"
 
 namespace retinadiag {
+namespace {
+
+// 2^53: up to here every integer is exact as a double.
+constexpr double kExactIntegers = 9007199254740992.0;
+
+bool isWhole(double x) {
+  return std::trunc(x) == x && std::fabs(x) <= kExactIntegers;
+}
+
+// The operators of the entry notation that compute a number: + - * / ^, and
+// // and mod on whole numbers (// rounds toward zero, mod takes the sign of
+// the divisor).
+std::optional<double> apply(const std::string& op, double left, double right) {
+  if (op == "+") return left + right;
+  if (op == "-") return left - right;
+  if (op == "*") return left * right;
+  if (op == "/") return right != 0 ? std::optional(left / right) : std::nullopt;
+  if (op == "^") return std::pow(left, right);
+  if (op != "//" && op != "mod") return std::nullopt;
+  if (!isWhole(left) || !isWhole(right) || right == 0) return std::nullopt;
+  if (op == "//") return std::trunc(left / right);
+  double rest = std::fmod(left, right);
+  if (rest != 0 && (rest < 0) != (right < 0)) rest += right;
+  return rest;
+}
+
+}  // namespace
 
 std::optional<double> numericValue(const Term& answer) {
   switch (answer.kind) {
@@ -25,18 +52,9 @@ std::optional<double> numericValue(const Term& answer) {
   auto left = numericValue(answer.args[0]);
   auto right = numericValue(answer.args[1]);
   if (!left || !right) return std::nullopt;
-  double result;
-  if (op == "+")
-    result = *left + *right;
-  else if (op == "-")
-    result = *left - *right;
-  else if (op == "*")
-    result = *left * *right;
-  else if (op == "/" && *right != 0)
-    result = *left / *right;
-  else
-    return std::nullopt;
-  if (!std::isfinite(result)) return std::nullopt;
+  // Without a finite value (0^-1, an overflow) the answer has none.
+  std::optional<double> result = apply(op, *left, *right);
+  if (!result || !std::isfinite(*result)) return std::nullopt;
   return result;
 }
 
