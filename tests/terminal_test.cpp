@@ -51,7 +51,7 @@ std::set<std::string> sttyFlags(const PtySession& s) {
   return flags;
 }
 
-// What a terminal left in raw mode would show: none of these may be on.
+// Raw mode as stty shows it: these four are off.
 void expectRaw(const PtySession& s) {
   std::set<std::string> flags = sttyFlags(s);
   for (const char* off : {"-icanon", "-echo", "-isig", "-opost"})
