@@ -58,10 +58,6 @@ void expectRaw(const PtySession& s) {
     EXPECT_TRUE(flags.count(off)) << off << "\n" << s.sttyDescription();
 }
 
-std::string describe(const ExitStatus& status) {
-  return status.describe();
-}
-
 TEST(Terminal, EveryWayOutRestoresTheSettings) {
   // No core file from the SIGQUIT row.
   rlimit noCore{0, 0};
