@@ -44,7 +44,9 @@ TEST(TitleScreen, BoxAndPromptStandWhereDrawn) {
   for (const Row& r : rows) {
     SCOPED_TRACE("row " + std::to_string(r.row));
     EXPECT_EQ(s.rowText(r.row), r.text) << s.dump();
-    if (!r.text.empty()) EXPECT_EQ(s.cell(r.row, 6).fg, -1);
+    if (!r.text.empty()) {
+      EXPECT_EQ(s.cell(r.row, 6).fg, -1);
+    }
   }
   EXPECT_EQ(s.textAt(18, 1, 55), "         問診の内容は次の通りです。n をｷｰｲﾝして下さい。");
   EXPECT_EQ(s.cell(18, 10).fg, kYellow);
@@ -98,7 +100,9 @@ TEST(QuestionScreen, BlinkingTitleThenBoxUnderIt) {
     EXPECT_EQ(s.cell(row, 6).text, "*");
     EXPECT_EQ(s.cell(row, 65).text, "*");
     EXPECT_EQ(s.cell(row, 66).text, " ");
-    if (row % 2 == 0) EXPECT_EQ(s.textAt(row, 10, 46).find(questions[(row - 10) / 2]), 0u);
+    if (row % 2 == 0) {
+      EXPECT_EQ(s.textAt(row, 10, 46).find(questions[(row - 10) / 2]), 0u);
+    }
   }
   EXPECT_EQ(s.rowText(21), "     " + repeat("*", 60));
   // Two TABs bring the prompt to column 17; it is yellow.
@@ -181,6 +185,21 @@ TEST(AbortExit, TextThenWhiteThenALineBreak) {
   const std::string tail = "問診を中断しました。\x1b[37m\r\n";
   ASSERT_GE(run.out.size(), tail.size());
   EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail) << rdtest::printable(run.out);
+}
+
+}  // namespace
+
+namespace {
+
+// Three answers on one line leave the cursor after the sixth label, on row
+// 9; the removal then deletes rows 1 to 8, so the sixth label moves up to
+// row 1, and the end lines start in column 1 of row 1 over it, as they start
+// in column 1 after an ordinary group.
+TEST(AnswerInputScreen, EndLinesStartInColumn1AfterAnswersOnOneLine) {
+  VtermScreen s = screenWhileWaiting("nn0.1.\r0.2.\r0.3.\r0.4. 0.5. 0.6.\r");
+  EXPECT_EQ(s.rowText(1).find("  問診回答入力終了購入を望む"), 0u) << s.dump();
+  EXPECT_EQ(s.rowText(2), "  ================");
+  EXPECT_EQ(s.cursor(), (rdtest::ScreenPos{4, 53}));  // after the name prompt
 }
 
 }  // namespace

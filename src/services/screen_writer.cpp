@@ -47,11 +47,16 @@ void ScreenWriter::send(std::string_view bytes) {
       std::size_t parametersEnd = j;
       while (j < input.size() && isIntermediateByte(input[j])) ++j;
       if (j >= input.size()) break;  // incomplete: keep it for the next send
-      if (isFinalByte(input[j])) {
-        sequence(std::string_view(input).substr(i + 2, parametersEnd - i - 2), input[j]);
+      char final = input[j];
+      if (isFinalByte(final)) {
+        sequence(std::string_view(input).substr(i + 2, parametersEnd - i - 2), final);
         ++j;
       }
       out.append(input, i, j - i);
+      if (final == 'M') {
+        out += '\r';
+        control('\r');
+      }
       i = j;
     } else if (b < 0x20 || b == 0x7F) {
       out += static_cast<char>(b);

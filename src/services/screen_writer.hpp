@@ -6,7 +6,10 @@
 // conversions) and control bytes and sequences pass unchanged; a byte that is
 // no glyph becomes U+FFFD. The glyph U+2606 "☆" is drawn one or two columns
 // wide depending on the terminal; after it the writer sends ESC [ n G so the
-// cursor stands two columns on either way. Sequences it adds: ESC [ n G.
+// cursor stands two columns on either way. The console the screens were
+// designed for moves the cursor to column 1 on ESC [ n M (delete lines), as
+// ECMA-48 has it; today's terminals keep the column, so a CR follows it.
+// What it adds: ESC [ n G, and CR.
 //
 // The cursor model is that of an 80x25 terminal with deferred wrap at column
 // 80, where a two-column glyph never starts in column 80 and tab stops stand
