@@ -7,6 +7,7 @@
 #include <clocale>
 #include <cstdio>
 #include <cstring>
+#include <exception>
 #include <filesystem>
 #include <string_view>
 
@@ -76,24 +77,11 @@ bool terminalTooSmall() {
   return true;
 }
 
-}  // namespace
-
-int startFromCommandLine(int argc, char** argv) {
-  if (argc > 1) {
-    std::string_view first = argv[1];
-    bool known = first == "--help" || first == "--version";
-    if (argc == 2 && known)
-      return printed(first == "--help" ? kHelp : "retinadiag " RETINADIAG_VERSION "\n") ? 0 : 1;
-    // One option at most: name the first argument that cannot be taken.
-    std::fprintf(stderr, "retinadiag: unexpected argument '%s'\n", known ? argv[2] : argv[1]);
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
-    return 2;
-  }
-
+int runQuestionnaire(const char* argv0) {
   std::setlocale(LC_CTYPE, "");
   Wording wording;
   try {
-    wording = loadWording(findTextFile(programDirectory(argv[0]), RETINADIAG_DATADIR));
+    wording = loadWording(findTextFile(programDirectory(argv0), RETINADIAG_DATADIR));
   } catch (const TextFileError& error) {
     std::fprintf(stderr, "retinadiag: %s\n", error.what());
     return 1;
@@ -112,6 +100,30 @@ int startFromCommandLine(int argc, char** argv) {
   int status = runProgram(io, wording);
   terminal.restore();
   return status;
+}
+
+}  // namespace
+
+int startFromCommandLine(int argc, char** argv) {
+  if (argc > 1) {
+    std::string_view first = argv[1];
+    bool known = first == "--help" || first == "--version";
+    if (argc == 2 && known)
+      return printed(first == "--help" ? kHelp : "retinadiag " RETINADIAG_VERSION "\n") ? 0 : 1;
+    // One option at most: name the first argument that cannot be taken.
+    std::fprintf(stderr, "retinadiag: unexpected argument '%s'\n", known ? argv[2] : argv[1]);
+    std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+    return 2;
+  }
+
+  // What the C library cannot give (an encoding converter, memory) ends the
+  // program with a message; the terminal is put back on the way out.
+  try {
+    return runQuestionnaire(argv[0]);
+  } catch (const std::exception& error) {
+    std::fprintf(stderr, "retinadiag: %s\n", error.what());
+    return 1;
+  }
 }
 
 }  // namespace retinadiag

@@ -185,11 +185,15 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
   try {
     MainLoop(io, wording).run();
   } catch (const AbortExit& abort) {
-    io.console.writeText(abort.message);
-    io.console.writeText(wording.abortText);
-    io.console.setAttributes({37});
-    // The shell's prompt then starts on a row of its own.
-    io.console.newLine();
+    try {
+      io.console.writeText(abort.message);
+      io.console.writeText(wording.abortText);
+      io.console.setAttributes({37});
+      // The shell's prompt then starts on a row of its own.
+      io.console.newLine();
+    } catch (const AbortExit&) {
+      // A second keyboard break while the text is written: it ends all the same.
+    }
   }
   return 0;
 }
