@@ -22,7 +22,9 @@ std::string times(const std::string& s, int n) {
   for (int i = 0; i < n; ++i) out += s;
   return out;
 }
-std::string sp(int n) { return std::string(static_cast<std::size_t>(n), ' '); }
+std::string sp(int n) {
+  return std::string(static_cast<std::size_t>(n), ' ');
+}
 const std::string kFw = "　";  // full-width space
 
 std::string lines(const std::vector<std::string>& rows) {
@@ -38,27 +40,27 @@ struct Text {
 };
 
 TEST(ScreenTexts, BytesAreTheShiftJisOfTheDesign) {
-  const std::string box =
-      lines({sp(18) + times("*", 60),
-             sp(5) + "*" + sp(3) + "問１__自分の眼の周辺に打撲を受けた記憶の程度？" + sp(9) + "*",
-             sp(5) + "*" + sp(58) + "*",
-             sp(5) + "*" + sp(3) + "問２__前駆症状の飛蚊症，光視症ありの度合いは？" + sp(9) + "*",
-             sp(5) + "*" + sp(58) + "*",
-             sp(5) + "*" + sp(3) + "問３__近頃両眼の視力差位を感知した度合いは？" + sp(11) + "*",
-             sp(5) + "*" + sp(58) + "*",
-             sp(5) + "*" + sp(3) + "問４__片眼の視野に僅少欠損のある感知程度は？" + times(kFw, 5) +
-                 " *",
-             sp(5) + "*" + sp(58) + "*",
-             sp(5) + "*" + sp(3) + "問５__瞼の上からの触指の突起物感知の度合いは？" + sp(9) + "*",
-             sp(5) + "*" + sp(58) + "*",
-             sp(5) + "*" + sp(3) + "問６__両眼視力の差位で眼鏡購入を望む度合いは？" + sp(9) + "*",
-             sp(5) + times("*", 60) + " "});
+  const std::string box = lines(
+      {sp(18) + times("*", 60),
+       sp(5) + "*" + sp(3) + "問１__自分の眼の周辺に打撲を受けた記憶の程度？" + sp(9) + "*",
+       sp(5) + "*" + sp(58) + "*",
+       sp(5) + "*" + sp(3) + "問２__前駆症状の飛蚊症，光視症ありの度合いは？" + sp(9) + "*",
+       sp(5) + "*" + sp(58) + "*",
+       sp(5) + "*" + sp(3) + "問３__近頃両眼の視力差位を感知した度合いは？" + sp(11) + "*",
+       sp(5) + "*" + sp(58) + "*",
+       sp(5) + "*" + sp(3) + "問４__片眼の視野に僅少欠損のある感知程度は？" + times(kFw, 5) + " *",
+       sp(5) + "*" + sp(58) + "*",
+       sp(5) + "*" + sp(3) + "問５__瞼の上からの触指の突起物感知の度合いは？" + sp(9) + "*",
+       sp(5) + "*" + sp(58) + "*",
+       sp(5) + "*" + sp(3) + "問６__両眼視力の差位で眼鏡購入を望む度合いは？" + sp(9) + "*",
+       sp(5) + times("*", 60) + " "});
   const Text texts[] = {
       {"TitleBoxText", retinadiag::kTitleBoxText,
        lines({sp(5) + times("=", 46), sp(10) + "私の網膜剥離自己診断（外傷原因の網膜剥離）",
               sp(5) + times("=", 46), "",
-              sp(5) + "☆" + kFw + "次の６項目の問診についての主観値の入力，", sp(5) + times("~", 44),
-              "", sp(6) + "項目に絶対的肯定であれば" + times("･", 23) + "1.0. <== Ｙｅｓ", "",
+              sp(5) + "☆" + kFw + "次の６項目の問診についての主観値の入力，",
+              sp(5) + times("~", 44), "",
+              sp(6) + "項目に絶対的肯定であれば" + times("･", 23) + "1.0. <== Ｙｅｓ", "",
               sp(6) + "項目に絶対的否定であれば" + times("･", 23) + "0.0. <== Ｎｏ", "",
               times(kFw, 3) + "その中間ならば，",
               sp(6) + "1.0.と0.0.の中間値を入力" + times("･", 13) + "( 例 : 0.4., 0.6., 0.8.)"})},
@@ -108,12 +110,14 @@ TEST(ScreenTexts, BytesAreTheShiftJisOfTheDesign) {
       {"AdviceTextA", retinadiag::kAdviceTextA,
        "網膜剥離の症状と推論される直ちに眼科医師の診察を受けて下さい。"},
       {"AdviceTextB", retinadiag::kAdviceTextB,
-       "網膜剥離の症状は確実です安静にして眼科専門医の診察を受けて下さい。入院・手術が急がれます。"},
+       "網膜剥離の症状は確実です安静にして眼科専門医の診察を受けて下さい。入院・手術が急がれます"
+       "。"},
       {"AdviceTextC", retinadiag::kAdviceTextC,
        "老化による生理現象もあるが，飛蚊症は出血のため，硝子体に濁りが出たか？"
        "光視症は幾つか疑われる疾病あり，直ちに眼科医の診察が必要です。"},
       {"AdviceTextD", retinadiag::kAdviceTextD,
-       "老化の生理現象ではなく，網膜剥離を発症しているようです。急いで眼科医の診察を受けて下さい。"},
+       "老化の生理現象ではなく，網膜剥離を発症しているようです。急いで眼科医の診察を受けて下さい"
+       "。"},
       {"AdviceTextE", retinadiag::kAdviceTextE,
        "マゼンダ・ブリンクスがなくても，問診にファジィ回答値を入力したのなら，"
        "眼科医の診察を受けて下さい。"},
@@ -138,11 +142,9 @@ TEST(ScreenTexts, BigTitleLeavesTheCursorInColumn68) {
   ASSERT_EQ(credit.size(), 21u);
   for (char c : credit) EXPECT_TRUE(c >= 0x20 && c < 0x7F) << "credit must be half-width";
   EXPECT_EQ(credit.back(), ' ');
-  std::string head = toShiftJis(lines({"", sp(44),
-                                       sp(8) + "私" + kFw + "の" + kFw + "網" + kFw + "膜" + kFw +
-                                           "剥" + kFw + "離",
-                                       sp(43), times(kFw, 12) + " 診" + kFw + "断", sp(45), sp(61),
-                                       ""}));
+  std::string head = toShiftJis(lines(
+      {"", sp(44), sp(8) + "私" + kFw + "の" + kFw + "網" + kFw + "膜" + kFw + "剥" + kFw + "離",
+       sp(43), times(kFw, 12) + " 診" + kFw + "断", sp(45), sp(61), ""}));
   EXPECT_EQ(rdtest::printable(big.substr(0, head.size())), rdtest::printable(head));
   EXPECT_EQ(big.size(), head.size() + last.size());
 }

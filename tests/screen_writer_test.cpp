@@ -45,7 +45,8 @@ TEST(ScreenWriter, ConvertsGlyphsAndKeepsControls) {
        {toShiftJis("網").substr(0, 1), toShiftJis("網").substr(1)},
        "網"},
       {"ESC sent alone, then the rest of its sequence; deleting lines returns to column 1",
-       {"\x1b", "[8M"}, "\x1b[8M\r"},
+       {"\x1b", "[8M"},
+       "\x1b[8M\r"},
       {"bytes that start no glyph become U+FFFD", {"\x80\xa0\xfd"}, "\uFFFD\uFFFD\uFFFD"},
       {"a lead byte with a bad trail byte: U+FFFD, then the byte", {"\x81\x0d"}, "\uFFFD\r"},
   };

@@ -9,9 +9,9 @@ namespace {
 // The degree an ophthalmologist's experience expects for B1 to B6, after an
 // empty place for the name; one shared copy serves every showing.
 StoredRecord expertRecord() {
-  static const StoredRecord record = std::make_shared<const Record>(Record{
-      Term::name(""), Term::realTerm(0.7), Term::realTerm(0.5), Term::realTerm(0.5),
-      Term::realTerm(0.8), Term::realTerm(0.8), Term::realTerm(0.8)});
+  static const StoredRecord record = std::make_shared<const Record>(
+      Record{Term::name(""), Term::realTerm(0.7), Term::realTerm(0.5), Term::realTerm(0.5),
+             Term::realTerm(0.8), Term::realTerm(0.8), Term::realTerm(0.8)});
   return record;
 }
 

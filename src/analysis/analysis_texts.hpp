@@ -5,7 +5,8 @@
 
 namespace retinadiag {
 
-// AgreementHeaderText: written right after clearing, line n on row n; the column heads on rows 5 and 6 begin in column 61 at tab stops every 8 columns.
+// AgreementHeaderText: written right after clearing, line n on row n; the column heads on rows 5
+// and 6 begin in column 61 at tab stops every 8 columns.
 //   ||
 //   |            専門家（眼科医師）の外傷性網膜剥離臨床経験則と|
 //   |　　　　　　患者の回答ファジィ値の一致度を確認する一覧表|

@@ -94,9 +94,8 @@ void MainLoop::run() {
         break;
       }
       case Place::ReviewAnswers:
-        place = showReviewAnswers(io_, wording_, *respondent_.record) == 'n'
-                    ? Place::AgreementTable
-                    : Place::ReviewScreen;
+        place = showReviewAnswers(io_, wording_, *respondent_.record) == 'n' ? Place::AgreementTable
+                                                                             : Place::ReviewScreen;
         break;
       case Place::AgreementTable: {
         showAgreementHeader(io_, wording_, store_);
@@ -106,8 +105,7 @@ void MainLoop::run() {
           break;
         }
         respondent_ = *found;
-        stack_.pushRecordCursor(RecordKey::Respondent, found->cursor,
-                                Place::AgreementExpertLookup);
+        stack_.pushRecordCursor(RecordKey::Respondent, found->cursor, Place::AgreementExpertLookup);
         place = Place::AgreementExpertLookup;
         break;
       }

@@ -16,14 +16,14 @@ namespace retinadiag {
 // The places of the navigation: the start of each screen, and the places
 // right after a step that a point can hold.
 enum class Place : std::uint8_t {
-  MainLoop,          // push the main loop's restart point
-  MainLoopClear,     // clear the answers, then the title screen
+  MainLoop,       // push the main loop's restart point
+  MainLoopClear,  // clear the answers, then the title screen
   TitleScreen,
   QuestionScreen,
   AnswerInput,        // clear the answers, then the screen
   AnswerInputScreen,  // the screen from its clearing on
   ReviewScreen,
-  ReviewAnswers,          // after the review's lookup of the answers
+  ReviewAnswers,  // after the review's lookup of the answers
   AgreementTable,
   AgreementExpertLookup,  // after the table's lookup of the answers
   AgreementRows,          // after the table's lookup of the expected degrees

@@ -56,7 +56,8 @@ inline constexpr std::string_view kTitlePromptText =
     "\x82\xcc\x92\xca\x82\xe8\x82\xc5\x82\xb7\x81\x42n \x82\xf0\xb7\xb0\xb2"
     "\xdd\x82\xb5\x82\xc4\x89\xba\x82\xb3\x82\xa2\x81\x42";
 
-// BigTitleText: the blinking title of the QuestionScreen; starts with CR LF, ends at column 67 of row 8.
+// BigTitleText: the blinking title of the QuestionScreen; starts with CR LF, ends at column 67 of
+// row 8.
 //   ||
 //   |                                            |
 //   |        私　の　網　膜　剥　離|
@@ -78,7 +79,8 @@ inline constexpr std::string_view kBigTitleText =
     "       SHORT PROGRAM \x82\xcc\x8e\xc0\x8c\xb1                   RetinaDi"
     "ag Team 2026 ";
 
-// QuestionBoxText: its first line finishes row 8 and wraps, so the top border stands in columns 6 to 65 of row 9.
+// QuestionBoxText: its first line finishes row 8 and wraps, so the top border stands in columns 6
+// to 65 of row 9.
 //   |                  ************************************************************|
 //   |     *   問１__自分の眼の周辺に打撲を受けた記憶の程度？         *|
 //   |     *                                                          *|
@@ -123,8 +125,7 @@ inline constexpr std::string_view kQuestionBoxText =
 
 // QuestionPromptText: row 23, yellow.
 //   |<TAB><TAB> n とｷｰｲﾝ |
-inline constexpr std::string_view kQuestionPromptText =
-    "\t\t n \x82\xc6\xb7\xb0\xb2\xdd ";
+inline constexpr std::string_view kQuestionPromptText = "\t\t n \x82\xc6\xb7\xb0\xb2\xdd ";
 
 // FullStopNoteText: 143 columns, wrapped by the console over rows 3 and 4.
 //   |ファジィ値＝貴方の主観値の入力には，必ず数値の終わりにﾋﾟﾘｫﾄﾞ｢.｣をつけます。つけないと，ｴﾗｰ･ﾒｯｾｰｼﾞが表示されます。そのとき，ﾋﾟﾘｫﾄﾞを入力します。|
@@ -145,8 +146,7 @@ inline constexpr std::string_view kInputEndText =
 
 // InputEndRuleText
 //   |  ================|
-inline constexpr std::string_view kInputEndRuleText =
-    "  ================";
+inline constexpr std::string_view kInputEndRuleText = "  ================";
 
 // ThanksText: row 12, column 10, cyan.
 //   |主観値の入力ご苦労様！|

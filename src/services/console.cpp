@@ -8,9 +8,13 @@ void Console::writeText(std::string_view shiftJis) {
   if (!shiftJis.empty()) output_.send(shiftJis);
 }
 
-void Console::writeTerm(const Term& term) { writeText(formatTerm(term)); }
+void Console::writeTerm(const Term& term) {
+  writeText(formatTerm(term));
+}
 
-void Console::newLine() { output_.send("\r\n"); }
+void Console::newLine() {
+  output_.send("\r\n");
+}
 
 void Console::setAttributes(std::initializer_list<int> codes) {
   std::string sequence = "\x1b[";
@@ -26,7 +30,9 @@ void Console::setAttributes(std::initializer_list<int> codes) {
 
 // A VT-style terminal leaves the cursor where it was on ESC [ 2 J; the
 // screens expect it at row 1, column 1 afterwards.
-void Console::clearScreen() { output_.send("\x1b[2J\x1b[H"); }
+void Console::clearScreen() {
+  output_.send("\x1b[2J\x1b[H");
+}
 
 void Console::moveCursor(int row, int column) {
   if (row == 0 && column == 0) {

@@ -30,8 +30,7 @@ class Converter {
     std::size_t inLeft = input.size();
     char* outPtr = out;
     std::size_t outLeft = sizeof out;
-    if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) ||
-        inLeft != 0)
+    if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
       return {};
     if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return {};
     return std::string(out, static_cast<std::size_t>(outPtr - out));

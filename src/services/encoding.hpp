@@ -15,8 +15,12 @@ TerminalEncoding localeEncoding();
 
 // Number of bytes of the Shift-JIS glyph that starts with this byte: 2 for a
 // lead byte, else 1.
-inline bool isLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
-inline bool isTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
+inline bool isLeadByte(unsigned char b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+inline bool isTrailByte(unsigned char b) {
+  return b >= 0x40 && b <= 0xFC && b != 0x7F;
+}
 
 // One Shift-JIS glyph (one or two bytes) as UTF-8; empty when the bytes are
 // no glyph of code page 932.

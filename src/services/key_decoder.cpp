@@ -17,7 +17,9 @@ Key kindKey(Key::Kind kind, unsigned char byte = 0) {
   return key;
 }
 
-bool isContinuation(int b) { return b >= 0x80 && b <= 0xBF; }
+bool isContinuation(int b) {
+  return b >= 0x80 && b <= 0xBF;
+}
 
 // A Shift-JIS glyph that the program can show: printable ASCII, half-width
 // katakana, or a two-byte code that code page 932 defines.

@@ -24,13 +24,14 @@ class ByteSource {
 struct Key {
   enum class Kind { Glyph, Enter, Control, Sequence, Invalid, End };
   Kind kind = Kind::End;
-  std::string glyph;        // Glyph: its one or two Shift-JIS bytes
-  unsigned char byte = 0;   // Control: the byte
+  std::string glyph;       // Glyph: its one or two Shift-JIS bytes
+  unsigned char byte = 0;  // Control: the byte
 };
 
 class KeyDecoder {
  public:
-  KeyDecoder(ByteSource& source, TerminalEncoding encoding) : source_(source), encoding_(encoding) {}
+  KeyDecoder(ByteSource& source, TerminalEncoding encoding)
+      : source_(source), encoding_(encoding) {}
 
   Key next();
 
@@ -47,8 +48,8 @@ class KeyDecoder {
   char buffer_[256];
   std::size_t size_ = 0;
   std::size_t next_ = 0;
-  int putBack_ = -2;       // -2: none
-  bool afterCr_ = false;   // an LF right after CR belongs to the same Enter
+  int putBack_ = -2;      // -2: none
+  bool afterCr_ = false;  // an LF right after CR belongs to the same Enter
   bool ended_ = false;
 };
 

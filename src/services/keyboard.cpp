@@ -10,7 +10,9 @@ constexpr unsigned char kCtrlZ = 26;
 
 // Bytes that readKey passes over: blanks, controls and the bytes that start
 // no glyph.
-bool skippedByKeyWait(unsigned char b) { return b <= 32 || b == 127 || b == 128 || b >= 253; }
+bool skippedByKeyWait(unsigned char b) {
+  return b <= 32 || b == 127 || b == 128 || b >= 253;
+}
 
 }  // namespace
 

@@ -15,7 +15,8 @@ namespace retinadiag {
 
 class Keyboard : public LineEditor {
  public:
-  Keyboard(KeyDecoder& keys, ScreenWriter& screen) : keys_(keys), screen_(screen), console_(screen) {}
+  Keyboard(KeyDecoder& keys, ScreenWriter& screen)
+      : keys_(keys), screen_(screen), console_(screen) {}
 
   // The next visible key: first from the bytes left in the line, else from
   // the keyboard, echoed. Blanks and control keys are skipped (the keyboard's

@@ -9,9 +9,15 @@ namespace {
 constexpr std::string_view kWhiteStar = "\x81\x99";  // ☆
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool isParameterByte(unsigned char b) { return b >= 0x30 && b <= 0x3F; }
-bool isIntermediateByte(unsigned char b) { return b >= 0x20 && b <= 0x2F; }
-bool isFinalByte(unsigned char b) { return b >= 0x40 && b <= 0x7E; }
+bool isParameterByte(unsigned char b) {
+  return b >= 0x30 && b <= 0x3F;
+}
+bool isIntermediateByte(unsigned char b) {
+  return b >= 0x20 && b <= 0x2F;
+}
+bool isFinalByte(unsigned char b) {
+  return b >= 0x40 && b <= 0x7E;
+}
 
 // The numbers of "r;c", with 0 for an empty or missing one.
 int parameter(std::string_view parameters, int index) {

@@ -27,9 +27,7 @@ struct Term {
   static Term quotedText(std::string contents, char quote);
   static Term compound(std::string functor, std::vector<Term> args);
 
-  bool isName(std::string_view letters) const {
-    return kind == Kind::Name && text == letters;
-  }
+  bool isName(std::string_view letters) const { return kind == Kind::Name && text == letters; }
   bool isNumber() const { return kind == Kind::Integer || kind == Kind::Real; }
 
   friend bool operator==(const Term&, const Term&) = default;

@@ -79,15 +79,19 @@ void report(benchmark::State& state, const std::string& unit, const std::string&
       (static_cast<double>(measure.heap) - static_cast<double>(base.heap) - keyBytes) /
       static_cast<double>(std::max<std::int64_t>(1, count - 1));
   state.counters["stack_spread_bytes"] = static_cast<double>(measure.stackSpread);
-  state.counters[std::string("time_per_") + perName] = benchmark::Counter(
-      static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
-                                      benchmark::Counter::kInvert);
+  state.counters[std::string("time_per_") + perName] =
+      benchmark::Counter(static_cast<double>(count), benchmark::Counter::kIsIterationInvariantRate |
+                                                         benchmark::Counter::kInvert);
 }
 
-void BM_Passes(benchmark::State& state) { report(state, kPass, "", "pass"); }
+void BM_Passes(benchmark::State& state) {
+  report(state, kPass, "", "pass");
+}
 BENCHMARK(BM_Passes)->Arg(1)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_WrongKeysAtTitle(benchmark::State& state) { report(state, "x", "", "key"); }
+void BM_WrongKeysAtTitle(benchmark::State& state) {
+  report(state, "x", "", "key");
+}
 BENCHMARK(BM_WrongKeysAtTitle)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WrongKeysAtReview(benchmark::State& state) {

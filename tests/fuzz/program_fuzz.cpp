@@ -47,8 +47,7 @@ std::string run(std::string_view keys, std::size_t chunk) {
 // ESC [ 2 J, ESC [ H, ESC [ r;c H, ESC [ n A, ESC [ A, ESC [ n G,
 // ESC [ 8 M and ESC [ n;...m, and nothing else.
 bool knownSequences(std::string_view out) {
-  for (std::size_t i = out.find('\x1b'); i != std::string_view::npos;
-       i = out.find('\x1b', i + 1)) {
+  for (std::size_t i = out.find('\x1b'); i != std::string_view::npos; i = out.find('\x1b', i + 1)) {
     if (i + 1 >= out.size() || out[i + 1] != '[') return false;
     std::size_t j = i + 2;
     while (j < out.size() && ((out[j] >= '0' && out[j] <= '9') || out[j] == ';')) ++j;
@@ -76,9 +75,11 @@ bool knownSequences(std::string_view out) {
 bool validUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     auto b = static_cast<unsigned char>(s[i]);
-    std::size_t n = b < 0x80 ? 1 : b >= 0xC2 && b <= 0xDF ? 2 : b >= 0xE0 && b <= 0xEF ? 3
-                               : b >= 0xF0 && b <= 0xF4   ? 4
-                                                          : 0;
+    std::size_t n = b < 0x80                 ? 1
+                    : b >= 0xC2 && b <= 0xDF ? 2
+                    : b >= 0xE0 && b <= 0xEF ? 3
+                    : b >= 0xF0 && b <= 0xF4 ? 4
+                                             : 0;
     if (n == 0 || i + n > s.size()) return false;
     for (std::size_t k = 1; k < n; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
