@@ -71,7 +71,7 @@ void Keyboard::readLine(KeyboardLine& line) {
         continue;
       }
       if (key.byte != '\t') continue;
-      key.glyph = "\t";
+      key.glyph.assign(1, '\t');
     } else if (key.kind == Key::Kind::Invalid) {
       console_.putChar('\a');
       continue;
