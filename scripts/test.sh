@@ -19,7 +19,7 @@ if ((${#missing[@]})); then
 fi
 
 echo "== test suite"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON >/dev/null
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
