@@ -233,12 +233,26 @@ Word EntryTokenizer::referenceWord(std::size_t start) {
 Word EntryTokenizer::endOfEntry(std::size_t start) {
   take(1);
   Word word = keep(WordKind::End, start);
+  takeBlanksToLineEnd();
+  return word;
+}
+
+void EntryTokenizer::takeBlanksToLineEnd() {
   while (!line_.exhausted()) {
     const int byte = at(0);
     if (byte == kEndOfInputByte || classOf(byte) != ByteClass::Blank) break;
     take(1);
     if (byte == '\n') break;
   }
+}
+
+// A typed Ctrl-Z ends only the entry it stands in: it is taken like a full
+// stop, so the next entry asks the keyboard again. At the end of a pipe or
+// file the editor gives the byte again for every later line.
+Word EntryTokenizer::endOfInput(std::size_t start) {
+  Word word = keep(WordKind::EndOfInput, start);  // shown as nothing in a repeat line
+  take(1);
+  takeBlanksToLineEnd();
   return word;
 }
 
@@ -247,7 +261,7 @@ Word EntryTokenizer::next(std::string* bytes) {
   skipLayout();
   const std::size_t start = line_.next;
   const int byte = at(0);
-  if (byte == kEndOfInputByte) return keep(WordKind::EndOfInput, start);
+  if (byte == kEndOfInputByte) return endOfInput(start);
 
   auto nameWord = [this, start](WordKind kind) {
     Word word = keep(kind, start);

@@ -75,6 +75,8 @@ class EntryTokenizer {
   Word number(std::size_t start);
   Word referenceWord(std::size_t start);
   Word endOfEntry(std::size_t start);
+  Word endOfInput(std::size_t start);
+  void takeBlanksToLineEnd();
 
   KeyboardLine& line_;
   LineEditor& editor_;
