@@ -13,8 +13,7 @@ enum class TerminalEncoding { ShiftJis, Utf8 };
 // Shift-JIS or CP932 pass unchanged, anything else is treated as UTF-8.
 TerminalEncoding localeEncoding();
 
-// Number of bytes of the Shift-JIS glyph that starts with this byte: 2 for a
-// lead byte, else 1.
+// The first and second byte of a two-byte Shift-JIS code.
 inline bool isLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
