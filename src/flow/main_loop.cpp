@@ -23,6 +23,9 @@ class MainLoop {
  private:
   // Where the program goes on after a screen gives up.
   Place giveUp();
+  // The first record under the key, taken for the screen in progress, with
+  // a point to go on from it later; gives up when there is none.
+  Place lookUp(RecordKey key, Place after);
   void clearStores(int variant);
   std::string_view keyName(RecordKey key) const {
     return key == RecordKey::Respondent ? wording_.respondentKey : wording_.expertKey;
@@ -81,46 +84,21 @@ void MainLoop::run() {
             place = giveUp();
         }
         break;
-      case Place::ReviewScreen: {
+      case Place::ReviewScreen:
         showReviewHeading(io_, wording_);
-        auto found = store_.findRecord(wording_.respondentKey, kRecordElements);
-        if (!found) {
-          place = giveUp();
-          break;
-        }
-        respondent_ = *found;
-        stack_.pushRecordCursor(RecordKey::Respondent, found->cursor, Place::ReviewAnswers);
-        place = Place::ReviewAnswers;
+        place = lookUp(RecordKey::Respondent, Place::ReviewAnswers);
         break;
-      }
       case Place::ReviewAnswers:
         place = showReviewAnswers(io_, wording_, *respondent_.record) == 'n' ? Place::AgreementTable
                                                                              : Place::ReviewScreen;
         break;
-      case Place::AgreementTable: {
+      case Place::AgreementTable:
         showAgreementHeader(io_, wording_, store_);
-        auto found = store_.findRecord(wording_.respondentKey, kRecordElements);
-        if (!found) {
-          place = giveUp();
-          break;
-        }
-        respondent_ = *found;
-        stack_.pushRecordCursor(RecordKey::Respondent, found->cursor, Place::AgreementExpertLookup);
-        place = Place::AgreementExpertLookup;
+        place = lookUp(RecordKey::Respondent, Place::AgreementExpertLookup);
         break;
-      }
-      case Place::AgreementExpertLookup: {
-        auto found = store_.findRecord(wording_.expertKey, kRecordElements);
-        if (!found) {
-          place = giveUp();
-          break;
-        }
-        expert_ = *found;
-        stack_.pushRecordCursor(RecordKey::Expert, found->cursor, Place::AgreementRows,
-                                respondent_.cursor);
-        place = Place::AgreementRows;
+      case Place::AgreementExpertLookup:
+        place = lookUp(RecordKey::Expert, Place::AgreementRows);
         break;
-      }
       case Place::AgreementRows: {
         showAgreementRows(io_, *respondent_.record, *expert_.record);
         showCaseChoice(io_);
@@ -134,6 +112,16 @@ void MainLoop::run() {
       }
     }
   }
+}
+
+Place MainLoop::lookUp(RecordKey key, Place after) {
+  auto found = store_.findRecord(keyName(key), kRecordElements);
+  if (!found) return giveUp();
+  // The expert lookup's point also holds the answers the table already took.
+  RecordCursor answers = key == RecordKey::Expert ? respondent_.cursor : RecordCursor{};
+  (key == RecordKey::Respondent ? respondent_ : expert_) = *found;
+  stack_.pushRecordCursor(key, found->cursor, after, answers);
+  return after;
 }
 
 Place MainLoop::giveUp() {

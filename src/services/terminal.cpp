@@ -57,6 +57,16 @@ sigset_t handledSet() {
   return set;
 }
 
+// The signal's own action, as if no handler had been installed.
+void raiseByDefault(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+}
+
 bool anyPending() {
   for (int signal : kHandledSignals)
     if (pendingSignal[signal]) return true;
@@ -110,12 +120,7 @@ void PosixTerminal::actOnSignals() {
     if (!pendingSignal[signal]) continue;
     writeRaw(kAttributesOff);
     restore();
-    ::signal(signal, SIG_DFL);
-    sigset_t set;
-    sigemptyset(&set);
-    sigaddset(&set, signal);
-    sigprocmask(SIG_UNBLOCK, &set, nullptr);
-    raise(signal);
+    raiseByDefault(signal);
     _exit(128 + signal);
   }
   if (pendingSignal[SIGTSTP]) {
@@ -138,12 +143,7 @@ void PosixTerminal::suspend() {
   bool wasRaw = raw_;
   writeRaw(kAttributesOff);
   restore();
-  ::signal(SIGTSTP, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, SIGTSTP);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(SIGTSTP);
+  raiseByDefault(SIGTSTP);
   install(SIGTSTP, recordSignal);
   pendingSignal[SIGCONT] = 0;
   if (wasRaw) enterRawMode();
