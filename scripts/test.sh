@@ -18,8 +18,8 @@ if ((${#missing[@]})); then
   apt-get install -y -qq "${missing[@]}"
 fi
 
-echo "== test suite"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+echo "== test suite (the benchmark is built, not run)"
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON -DCMAKE_CXX_FLAGS=-Werror >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
