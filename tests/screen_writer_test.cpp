@@ -65,8 +65,9 @@ TEST(ScreenWriter, ShiftJisTerminalGetsTheBytesUnchanged) {
 }
 
 // After the star the cursor must stand two columns on, however wide the
-// terminal draws it; where it would start in column 79 or 80 the row is
-// filled first so that it starts the next row on either kind of terminal.
+// terminal draws it; where it would end in column 80 (one kind of terminal
+// would then keep a wrap pending, the other not) or start there, it starts
+// the next row instead.
 TEST(ScreenWriter, StarIsFollowedByTheColumnItEndsIn) {
   struct Case {
     const char* why;
@@ -76,9 +77,8 @@ TEST(ScreenWriter, StarIsFollowedByTheColumnItEndsIn) {
   };
   const Case cases[] = {
       {"inside the row", 6, "\xe2\x98\x86\x1b[8G", 1, 8},
-      {"ending in column 80 it would leave a wrap pending on one kind only", 79,
-       "  \xe2\x98\x86\x1b[3G", 2, 3},
-      {"starting in column 80", 80, " \xe2\x98\x86\x1b[3G", 2, 3},
+      {"ending in column 80", 79, "\r\n\xe2\x98\x86\x1b[3G", 2, 3},
+      {"starting in column 80", 80, "\r\n\xe2\x98\x86\x1b[3G", 2, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -203,3 +203,31 @@ TEST(AnswerInputScreen, EndLinesStartInColumn1AfterAnswersOnOneLine) {
 }
 
 }  // namespace
+
+namespace {
+
+// Most terminals today are wider than 80 columns. The screens wrap after
+// column 80 all the same, so a wider terminal shows what an 80-column one
+// shows, in its first 80 columns.
+TEST(WiderTerminal, ShowsTheScreensAsAnEightyColumnOne) {
+  const std::string sessions[] = {
+      "n",                                                              // question box
+      "nn",                                                             // the note wraps
+      "nn0.1.\r0.2.\r0.3.\r0.4.\r0.5.\r0.6.\rpemo.\rnnc",               // advice c wraps
+      "nn" + std::string(70, '1') + "\x7f\x7f" + std::string(12, '2'),  // a typed line wraps
+  };
+  for (const std::string& keys : sessions) {
+    SCOPED_TRACE(rdtest::printable(keys));
+    std::string out = retinadiag::testing::runSession(keys).untilWait;
+    VtermScreen narrow(25, 80), wide(25, 120);
+    narrow.feed(out);
+    wide.feed(out);
+    for (int row = 1; row <= 25; ++row) {
+      SCOPED_TRACE("row " + std::to_string(row));
+      EXPECT_EQ(wide.rowText(row), narrow.rowText(row));
+    }
+    EXPECT_EQ(wide.cursor(), narrow.cursor());
+  }
+}
+
+}  // namespace

@@ -83,45 +83,34 @@ void ScreenWriter::send(std::string_view bytes) {
 }
 
 void ScreenWriter::glyph(std::string_view bytes, std::string& out) {
-  if (encoding_ == TerminalEncoding::ShiftJis) {
-    out.append(bytes);
-    advance(static_cast<int>(bytes.size()));
-    return;
-  }
-  std::string utf8 = glyphToUtf8(bytes);
-  if (utf8.empty()) {
-    out.append(kReplacement);
-    advance(1);
-    return;
-  }
-  if (bytes != kWhiteStar) {
-    out.append(utf8);
-    advance(static_cast<int>(bytes.size()));
-    return;
-  }
-  // Fill the row first where the star would start in column 79 or 80, so it
-  // starts the next row on either kind of terminal.
-  if (!pendingWrap_ && column_ >= kColumns - 1) {
-    while (!pendingWrap_) {
-      out += ' ';
-      advance(1);
+  std::string text(bytes);
+  int width = static_cast<int>(bytes.size());
+  bool star = false;
+  if (encoding_ == TerminalEncoding::Utf8) {
+    text = glyphToUtf8(bytes);
+    if (text.empty()) {
+      text = kReplacement;
+      width = 1;
     }
+    star = bytes == kWhiteStar;
   }
-  out.append(utf8);
-  advance(2);
-  out += "\x1b[" + std::to_string(column_) + 'G';
+  // The screens wrap after column 80. Sent as CR LF, the wrap comes out the
+  // same on an 80-column terminal, which would wrap by itself, and on a
+  // wider one, which would not. A two-column glyph never starts in column
+  // 80; nor does a star end there, where one kind of terminal would leave the
+  // wrap pending and the other not.
+  if (pendingWrap_ || column_ + width - 1 > kColumns || (star && column_ + width - 1 == kColumns)) {
+    out += "\r\n";
+    control('\r');
+    control('\n');
+  }
+  out += text;
+  advance(width);
+  if (star) out += "\x1b[" + std::to_string(column_) + 'G';
 }
 
+// The glyph fits in the row: see glyph().
 void ScreenWriter::advance(int width) {
-  if (pendingWrap_) {
-    pendingWrap_ = false;
-    column_ = 1;
-    lineFeed();
-  }
-  if (width == 2 && column_ == kColumns) {
-    column_ = 1;
-    lineFeed();
-  }
   lastGlyph_ = {row_ + scrolled_, column_};
   lastGlyphWidth_ = width;
   if (column_ + width - 1 >= kColumns) {
@@ -150,10 +139,8 @@ void ScreenWriter::control(unsigned char byte) {
       pendingWrap_ = false;
       break;
     case '\b':
-      if (pendingWrap_)
-        pendingWrap_ = false;
-      else if (column_ > 1)
-        --column_;
+      pendingWrap_ = false;
+      if (column_ > 1) --column_;
       break;
     case '\t':
       pendingWrap_ = false;
