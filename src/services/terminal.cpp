@@ -186,13 +186,16 @@ void PosixTerminal::write(std::string_view bytes) {
       actOnSignals();
       continue;
     }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // An output left non-blocking by another program: wait until it drains.
+      pollfd output{STDOUT_FILENO, POLLOUT, 0};
+      poll(&output, 1, -1);
+      continue;
+    }
     // Nobody reads the output any more: end at once, terminal restored.
     int error = errno;
     restore();
-    if (error == EPIPE && endByPipeSignal_) {
-      ::signal(SIGPIPE, SIG_DFL);
-      raise(SIGPIPE);
-    }
+    if (error == EPIPE && endByPipeSignal_) raiseByDefault(SIGPIPE);
     std::fprintf(stderr, "retinadiag: cannot write to standard output: %s\n", std::strerror(error));
     _exit(1);
   }
