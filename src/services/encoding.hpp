@@ -21,6 +21,16 @@ inline bool isTrailByte(unsigned char b) {
   return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 
+// A UTF-8 character by its first byte: how many bytes it takes (0 when no
+// character starts with this byte) and the range its second byte must lie
+// in, which shuts out overlong forms, surrogates and values past U+10FFFF.
+// Every later byte is 0x80 to 0xBF.
+struct Utf8Start {
+  int length;
+  unsigned char low, high;
+};
+Utf8Start utf8Start(unsigned char lead);
+
 // One Shift-JIS glyph (one or two bytes) as UTF-8; empty when the bytes are
 // no glyph of code page 932.
 std::string glyphToUtf8(std::string_view glyph);

@@ -91,25 +91,12 @@ Key KeyDecoder::escape() {
 }
 
 Key KeyDecoder::utf8(unsigned char lead) {
-  int length = 0;
-  int low = 0x80, high = 0xBF;  // range of the first continuation byte
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;
-    if (lead == 0xED) high = 0x9F;
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;
-    if (lead == 0xF4) high = 0x8F;
-  } else {
-    return kindKey(Key::Kind::Invalid);
-  }
+  Utf8Start start = utf8Start(lead);
+  if (start.length == 0) return kindKey(Key::Kind::Invalid);
   std::string bytes(1, static_cast<char>(lead));
-  for (int i = 1; i < length; ++i) {
+  for (int i = 1; i < start.length; ++i) {
     int b = nextByte();
-    bool ok = i == 1 ? (b >= low && b <= high) : isContinuation(b);
+    bool ok = i == 1 ? (b >= start.low && b <= start.high) : isContinuation(b);
     if (!ok) {
       putBack(b);
       return kindKey(Key::Kind::Invalid);

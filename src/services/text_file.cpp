@@ -41,8 +41,7 @@ std::vector<Field> fieldsOf(Wording& w) {
 }
 
 // One UTF-8 character at the start of `s`: its code point and its length in
-// bytes; length 0 when the bytes are not UTF-8 (overlong forms, surrogates
-// and values past U+10FFFF included).
+// bytes; length 0 when the bytes are not UTF-8.
 struct Utf8Char {
   char32_t code = 0;
   std::size_t length = 0;
@@ -50,17 +49,17 @@ struct Utf8Char {
 
 Utf8Char decodeUtf8(std::string_view s) {
   auto lead = static_cast<unsigned char>(s[0]);
-  if (lead < 0x80) return {lead, 1};
-  std::size_t length = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 0;
-  if (length == 0 || length > s.size() || lead > 0xF4) return {};
+  Utf8Start start = utf8Start(lead);
+  auto length = static_cast<std::size_t>(start.length);
+  if (length == 0 || length > s.size()) return {};
+  if (length == 1) return {lead, 1};
   char32_t code = lead & (0x3F >> (length - 1));
   for (std::size_t i = 1; i < length; ++i) {
     auto next = static_cast<unsigned char>(s[i]);
-    if ((next & 0xC0) != 0x80) return {};
+    bool ok = i == 1 ? next >= start.low && next <= start.high : (next & 0xC0) == 0x80;
+    if (!ok) return {};
     code = code << 6 | (next & 0x3F);
   }
-  static constexpr char32_t kLeast[] = {0, 0, 0x80, 0x800, 0x10000};
-  if (code < kLeast[length] || (code >= 0xD800 && code <= 0xDFFF) || code > 0x10FFFF) return {};
   return {code, length};
 }
 
