@@ -131,8 +131,8 @@ TEST(ScreenWriter, CursorModelFollowsTheTerminal) {
 // before conversion: nothing but the encoding differs.
 TEST(ScreenWriter, WholeSessionDiffersOnlyInEncoding) {
   std::string keys = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnbm.\n";
-  std::string sjis = retinadiag::testing::runInProcess(keys, TerminalEncoding::ShiftJis);
-  std::string utf8 = retinadiag::testing::runInProcess(keys, TerminalEncoding::Utf8);
+  std::string sjis = retinadiag::testing::runSession(keys, TerminalEncoding::ShiftJis).output;
+  std::string utf8 = retinadiag::testing::runSession(keys, TerminalEncoding::Utf8).output;
   std::string converted = rdtest::fromShiftJis(sjis);
   // The UTF-8 session adds a column move after each star.
   std::string withoutMoves;

@@ -1,4 +1,7 @@
+#include <algorithm>
 #include <cmath>
+#include <iterator>
+#include <string_view>
 
 #include "analysis/analysis.hpp"
 
@@ -43,6 +46,10 @@ std::optional<double> numericValue(const Term& answer) {
       return std::nullopt;
   }
   const std::string& op = answer.text;
+  // Only arithmetic has a value: a list or a pair is not looked into.
+  static constexpr std::string_view kArithmetic[] = {"+", "-", "*", "/", "^", "//", "mod"};
+  if (std::find(std::begin(kArithmetic), std::end(kArithmetic), op) == std::end(kArithmetic))
+    return std::nullopt;
   if (answer.args.size() == 1 && (op == "-" || op == "+")) {
     auto value = numericValue(answer.args[0]);
     if (value && op == "-") return -*value;

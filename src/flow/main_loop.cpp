@@ -27,6 +27,9 @@ class MainLoop {
   // a point to go on from it later; gives up when there is none.
   Place lookUp(RecordKey key, Place after);
   void clearStores(int variant);
+  // The first variant, with a point that can take the others later; the
+  // program goes on at `after`.
+  Place clearStoresStep(Place after);
   std::string_view keyName(RecordKey key) const {
     return key == RecordKey::Respondent ? wording_.respondentKey : wording_.expertKey;
   }
@@ -45,6 +48,12 @@ void MainLoop::clearStores(int variant) {
   if (variant == 2) store_.eraseKey(wording_.expertKey);
 }
 
+Place MainLoop::clearStoresStep(Place after) {
+  clearStores(1);
+  stack_.pushClearVariants(after);
+  return after;
+}
+
 void MainLoop::run() {
   Place place = Place::MainLoop;
   for (;;) {
@@ -54,9 +63,7 @@ void MainLoop::run() {
         place = Place::MainLoopClear;
         break;
       case Place::MainLoopClear:
-        clearStores(1);
-        stack_.pushClearVariants(Place::TitleScreen);
-        place = Place::TitleScreen;
+        place = clearStoresStep(Place::TitleScreen);
         break;
       case Place::TitleScreen:
         place = showTitleScreen(io_) == 'n' ? Place::QuestionScreen : giveUp();
@@ -65,9 +72,7 @@ void MainLoop::run() {
         if (showQuestionScreen(io_) == 'n') place = Place::AnswerInput;
         break;
       case Place::AnswerInput:
-        clearStores(1);
-        stack_.pushClearVariants(Place::AnswerInputScreen);
-        place = Place::AnswerInputScreen;
+        place = clearStoresStep(Place::AnswerInputScreen);
         break;
       case Place::AnswerInputScreen:
         switch (showAnswerInputScreen(io_, wording_, store_)) {

@@ -60,9 +60,8 @@ class EntryTokenizer {
 
   // Reads the next word, asking the editor for lines as needed. The word's
   // bytes are appended to *bytes; with bytes == nullptr (while the rest of a
-  // bad entry is dropped) nothing is kept. After the end full stop the blanks
-  // up to and including the first LF are taken too. Byte 26 is never taken,
-  // so the end of the input stays in the line for whoever reads next.
+  // bad entry is dropped) nothing is kept. After the end full stop, and after
+  // byte 26, the blanks up to and including the first LF are taken too.
   Word next(std::string* bytes);
 
  private:

@@ -6,7 +6,6 @@ namespace retinadiag {
 namespace {
 
 constexpr unsigned char kKeyboardBreak = 3;
-constexpr unsigned char kCtrlZ = 26;
 
 // Bytes that readKey passes over: blanks, controls and the bytes that start
 // no glyph.
@@ -56,14 +55,14 @@ void Keyboard::readLine(KeyboardLine& line) {
     Key key = keys_.next();
     if (key.kind == Key::Kind::End) {
       ended_ = true;
-      line.bytes += static_cast<char>(kCtrlZ);
+      line.bytes += kEndOfInputByte;
       break;
     }
     if (key.kind == Key::Kind::Enter) break;
     if (key.kind == Key::Kind::Control) {
       if (key.byte == kKeyboardBreak) throw AbortExit{};
-      if (key.byte == kCtrlZ) {
-        line.bytes += static_cast<char>(kCtrlZ);
+      if (key.byte == kEndOfInputByte) {
+        line.bytes += kEndOfInputByte;
         break;
       }
       if (key.byte == '\b' || key.byte == 0x7F) {
@@ -83,22 +82,21 @@ void Keyboard::readLine(KeyboardLine& line) {
       continue;
     }
     line.bytes += key.glyph;
-    echo(key.glyph, key.glyph == "\t", key.glyph.size(), keys);
+    echo(key.glyph, keys);
   }
-  if (ended_ && line.bytes.empty()) line.bytes += static_cast<char>(kCtrlZ);
+  if (ended_ && line.bytes.empty()) line.bytes += kEndOfInputByte;
   // The console answers Enter with CR; the LF brings the cursor to the next row.
   console_.newLine();
   line.bytes += "\r\n";
 }
 
-void Keyboard::echo(const std::string& bytes, bool tab, std::size_t size,
-                    std::vector<Echoed>& keys) {
+void Keyboard::echo(const std::string& glyph, std::vector<Echoed>& keys) {
   ScreenCell before = screen_.cursor();
-  console_.writeText(bytes);
-  if (tab)
-    keys.push_back({size, true, before, 0, bytes});
+  console_.writeText(glyph);
+  if (glyph == "\t")
+    keys.push_back({glyph, before, 0});
   else
-    keys.push_back({size, false, screen_.lastGlyphCell(), screen_.lastGlyphWidth(), bytes});
+    keys.push_back({glyph, screen_.lastGlyphCell(), screen_.lastGlyphWidth()});
 }
 
 // BS does not cross rows, and cannot bring back a wrap that the terminal
@@ -108,8 +106,8 @@ void Keyboard::eraseLast(KeyboardLine& line, std::vector<Echoed>& keys) {
   if (keys.empty()) return;
   Echoed last = keys.back();
   keys.pop_back();
-  line.bytes.resize(line.bytes.size() - last.bytes);
-  if (!last.tab) {
+  line.bytes.resize(line.bytes.size() - last.glyph.size());
+  if (last.width > 0) {
     moveTo(last.cell);
     console_.writeSpaces(last.width);
   }
@@ -119,7 +117,7 @@ void Keyboard::eraseLast(KeyboardLine& line, std::vector<Echoed>& keys) {
   }
   Echoed previous = keys.back();
   moveTo(previous.cell);
-  console_.writeText(previous.echo);
+  console_.writeText(previous.glyph);
 }
 
 void Keyboard::moveTo(ScreenCell cell) {

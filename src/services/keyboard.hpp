@@ -30,14 +30,12 @@ class Keyboard : public LineEditor {
  private:
   // A key kept in the line being edited, and where its echo stands.
   struct Echoed {
-    std::size_t bytes;  // how many bytes of the line it takes
-    bool tab;
-    ScreenCell cell;  // a glyph's first cell; for a TAB the cursor before it
-    int width;
-    std::string echo;
+    std::string glyph;  // its Shift-JIS bytes, or a TAB
+    ScreenCell cell;    // a glyph's first cell; for a TAB the cursor before it
+    int width;          // columns to blank when it is erased; 0 for a TAB
   };
 
-  void echo(const std::string& bytes, bool tab, std::size_t size, std::vector<Echoed>& keys);
+  void echo(const std::string& glyph, std::vector<Echoed>& keys);
   void eraseLast(KeyboardLine& line, std::vector<Echoed>& keys);
   void moveTo(ScreenCell cell);
 

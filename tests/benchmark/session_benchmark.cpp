@@ -50,7 +50,7 @@ struct Measure {
   std::size_t stackSpread;
 };
 
-Measure runSession(const std::string& keys) {
+Measure measureSession(const std::string& keys) {
   MeasuringKeys source(keys);
   DiscardedOutput output;
   runWith(source, output);
@@ -72,8 +72,8 @@ void report(benchmark::State& state, const std::string& unit, const std::string&
   std::string keys = repeated(unit, count, before);
   std::string one = repeated(unit, 1, before);
   Measure measure{};
-  for (auto _ : state) measure = runSession(keys);
-  Measure base = runSession(one);
+  for (auto _ : state) measure = measureSession(keys);
+  Measure base = measureSession(one);
   double keyBytes = static_cast<double>(keys.size() - one.size());
   state.counters[std::string("heap_bytes_per_") + perName] =
       (static_cast<double>(measure.heap) - static_cast<double>(base.heap) - keyBytes) /

@@ -27,16 +27,13 @@ class ScriptedKeys : public ByteSource {
     std::size_t n = std::min({size, chunk_, keys_.size() - next_});
     std::copy_n(keys_.data() + next_, n, buffer);
     next_ += n;
-    ++reads_;
     return n;
   }
-  std::size_t reads() const { return reads_; }
 
  private:
   std::string_view keys_;
   std::size_t chunk_;
   std::size_t next_ = 0;
-  std::size_t reads_ = 0;
 };
 
 class CollectedOutput : public ByteSink {
@@ -105,16 +102,6 @@ inline InProcessRun runSession(std::string_view keys,
   NotingKeys source(keys, chunk, output);
   runWith(source, output, encoding);
   return {output.bytes(), output.bytes().substr(0, source.writtenBefore())};
-}
-
-// The whole program on the given keys; returns what it wrote.
-inline std::string runInProcess(std::string_view keys,
-                                TerminalEncoding encoding = TerminalEncoding::Utf8,
-                                std::size_t chunk = 4096) {
-  ScriptedKeys source(keys, chunk);
-  CollectedOutput output;
-  runWith(source, output, encoding);
-  return output.bytes();
 }
 
 }  // namespace retinadiag::testing
