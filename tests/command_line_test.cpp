@@ -25,7 +25,11 @@ TEST(CommandLine, Arguments) {
     std::string err;  // what stderr must hold ("" when it must be empty)
   } cases[] = {
       {"--help on stdout", {"--help"}, 0, "Usage: retinadiag", ""},
-      {"--version on stdout", {"--version"}, 0, "retinadiag ", ""},
+      {"--version on stdout: the version of the build",
+       {"--version"},
+       0,
+       "retinadiag " RETINADIAG_PROJECT_VERSION "\n",
+       ""},
       {"a short option we do not have", {"-h"}, 2, "", "Usage: retinadiag"},
       {"a near miss of --help", {"--helps"}, 2, "", "--helps"},
       {"an empty argument", {""}, 2, "", "Usage: retinadiag"},

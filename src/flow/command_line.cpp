@@ -15,13 +15,6 @@
 #include "services/terminal.hpp"
 #include "services/text_file.hpp"
 
-#ifndef RETINADIAG_VERSION
-#define RETINADIAG_VERSION "0"
-#endif
-#ifndef RETINADIAG_DATADIR
-#define RETINADIAG_DATADIR "share/retinadiag"
-#endif
-
 namespace retinadiag {
 namespace {
 
