@@ -6,9 +6,9 @@
 
 #include <optional>
 
-#include "services/answer_store.hpp"
-#include "services/console_io.hpp"
-#include "services/text_file.hpp"
+#include "services/console/console_io.hpp"
+#include "services/store/answer_store.hpp"
+#include "services/text_file/text_file.hpp"
 
 namespace retinadiag {
 

@@ -12,8 +12,8 @@
 #include <string_view>
 
 #include "flow/program.hpp"
-#include "services/terminal.hpp"
-#include "services/text_file.hpp"
+#include "services/terminal/terminal.hpp"
+#include "services/text_file/text_file.hpp"
 
 namespace retinadiag {
 namespace {

@@ -3,7 +3,7 @@
 #include "flow/resume_stack.hpp"
 #include "questionnaire/questionnaire.hpp"
 #include "screens/fixed_screens.hpp"
-#include "services/abort_exit.hpp"
+#include "services/terminal/abort_exit.hpp"
 
 namespace retinadiag {
 namespace {
@@ -173,18 +173,23 @@ Place MainLoop::giveUp() {
 }  // namespace
 
 int runProgram(ConsoleIo& io, const Wording& wording) {
+  std::string message;
   try {
     MainLoop(io, wording).run();
+    return 0;
   } catch (const AbortExit& abort) {
-    try {
-      io.console.writeText(abort.message);
-      io.console.writeText(wording.abortText);
-      io.console.setAttributes({37});
-      // The shell's prompt then starts on a row of its own.
-      io.console.newLine();
-    } catch (const AbortExit&) {
-      // A second keyboard break while the text is written: it ends all the same.
-    }
+    message = abort.message;
+  } catch (const StoreFull& full) {
+    message = full.message;
+  }
+  try {
+    io.console.writeText(message);
+    io.console.writeText(wording.abortText);
+    io.console.setAttributes({37});
+    // The shell's prompt then starts on a row of its own.
+    io.console.newLine();
+  } catch (const AbortExit&) {
+    // A second keyboard break while the text is written: it ends all the same.
   }
   return 0;
 }

@@ -1,8 +1,8 @@
 // runProgram: the questionnaire from its title screen to its end.
 #pragma once
 
-#include "services/console_io.hpp"
-#include "services/text_file.hpp"
+#include "services/console/console_io.hpp"
+#include "services/text_file/text_file.hpp"
 
 namespace retinadiag {
 

@@ -1,6 +1,6 @@
 #include "flow/resume_stack.hpp"
 
-#include "services/abort_exit.hpp"
+#include "services/terminal/abort_exit.hpp"
 
 namespace retinadiag {
 

@@ -9,7 +9,7 @@
 #include <cstdint>
 #include <deque>
 
-#include "services/answer_store.hpp"
+#include "services/store/answer_store.hpp"
 
 namespace retinadiag {
 

@@ -1,7 +1,7 @@
 // The fixed screens: each draws itself and returns the key that was read.
 #pragma once
 
-#include "services/console_io.hpp"
+#include "services/console/console_io.hpp"
 
 namespace retinadiag {
 

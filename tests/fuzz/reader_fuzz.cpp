@@ -8,9 +8,9 @@
 #include <tuple>
 #include <vector>
 
-#include "services/console.hpp"
-#include "services/entry_reader.hpp"
-#include "services/term.hpp"
+#include "services/console/console.hpp"
+#include "services/reader/entry_reader.hpp"
+#include "services/reader/term.hpp"
 #include "support/reader_doubles.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

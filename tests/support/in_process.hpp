@@ -9,12 +9,12 @@
 #include <string_view>
 
 #include "flow/program.hpp"
-#include "services/console.hpp"
-#include "services/console_io.hpp"
-#include "services/key_decoder.hpp"
-#include "services/keyboard.hpp"
-#include "services/screen_writer.hpp"
-#include "services/text_file.hpp"
+#include "services/console/console.hpp"
+#include "services/console/console_io.hpp"
+#include "services/console/keyboard.hpp"
+#include "services/terminal/key_decoder.hpp"
+#include "services/terminal/screen_writer.hpp"
+#include "services/text_file/text_file.hpp"
 
 namespace retinadiag::testing {
 

@@ -8,8 +8,8 @@
 #include <utility>
 #include <vector>
 
-#include "services/keyboard_line.hpp"
-#include "services/screen_output.hpp"
+#include "services/reader/keyboard_line.hpp"
+#include "services/terminal/screen_output.hpp"
 
 namespace rdtest {
 

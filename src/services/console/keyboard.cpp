@@ -1,0 +1,128 @@
+#include "services/console/keyboard.hpp"
+
+#include "services/terminal/abort_exit.hpp"
+
+namespace retinadiag {
+namespace {
+
+constexpr unsigned char kKeyboardBreak = 3;
+
+// Bytes that readKey passes over: blanks, controls and the bytes that start
+// no glyph.
+bool skippedByKeyWait(unsigned char b) {
+  return b <= 32 || b == 127 || b == 128 || b >= 253;
+}
+
+}  // namespace
+
+int Keyboard::readKey(KeyboardLine& line) {
+  while (!line.exhausted()) {
+    auto b = static_cast<unsigned char>(line.bytes[line.next++]);
+    if (skippedByKeyWait(b)) continue;
+    if (isLeadByte(b) && !line.exhausted() &&
+        isTrailByte(static_cast<unsigned char>(line.bytes[line.next])))
+      ++line.next;
+    return b;
+  }
+  for (;;) {
+    Key key = keys_.next();
+    switch (key.kind) {
+      case Key::Kind::End:
+        throw AbortExit{};
+      case Key::Kind::Enter:
+        console_.putChar('\r');
+        break;
+      case Key::Kind::Control:
+        if (key.byte == kKeyboardBreak) throw AbortExit{};
+        if (key.byte == '\t' || key.byte == '\b' || key.byte == '\a') console_.putChar(key.byte);
+        break;
+      case Key::Kind::Glyph:
+        console_.writeText(key.glyph);
+        if (key.glyph != " ") return static_cast<unsigned char>(key.glyph[0]);
+        break;
+      case Key::Kind::Sequence:
+      case Key::Kind::Invalid:
+        break;
+    }
+  }
+}
+
+void Keyboard::readLine(KeyboardLine& line) {
+  line.bytes.clear();
+  line.next = 0;
+  std::vector<Echoed> keys;
+  while (!ended_) {
+    Key key = keys_.next();
+    if (key.kind == Key::Kind::End) {
+      ended_ = true;
+      line.bytes += kEndOfInputByte;
+      break;
+    }
+    if (key.kind == Key::Kind::Enter) break;
+    if (key.kind == Key::Kind::Control) {
+      if (key.byte == kKeyboardBreak) throw AbortExit{};
+      if (key.byte == kEndOfInputByte) {
+        line.bytes += kEndOfInputByte;
+        break;
+      }
+      if (key.byte == '\b' || key.byte == 0x7F) {
+        eraseLast(line, keys);
+        continue;
+      }
+      if (key.byte != '\t') continue;
+      key.glyph.assign(1, '\t');
+    } else if (key.kind == Key::Kind::Invalid) {
+      console_.putChar('\a');
+      continue;
+    } else if (key.kind != Key::Kind::Glyph) {
+      continue;
+    }
+    if (line.bytes.size() + key.glyph.size() > kKeyboardLineLimit) {
+      console_.putChar('\a');
+      continue;
+    }
+    line.bytes += key.glyph;
+    echo(key.glyph, keys);
+  }
+  if (ended_ && line.bytes.empty()) line.bytes += kEndOfInputByte;
+  // The console answers Enter with CR; the LF brings the cursor to the next row.
+  console_.newLine();
+  line.bytes += "\r\n";
+}
+
+void Keyboard::echo(const std::string& glyph, std::vector<Echoed>& keys) {
+  ScreenCell before = screen_.cursor();
+  console_.writeText(glyph);
+  if (glyph == "\t")
+    keys.push_back({glyph, before, 0});
+  else
+    keys.push_back({glyph, screen_.lastGlyphCell(), screen_.lastGlyphWidth()});
+}
+
+// BS does not cross rows, and cannot bring back a wrap that the terminal
+// keeps pending after column 80; so blank the glyph's cells by position, then
+// echo the key before it again, which leaves the cursor just as typing it did.
+void Keyboard::eraseLast(KeyboardLine& line, std::vector<Echoed>& keys) {
+  if (keys.empty()) return;
+  Echoed last = keys.back();
+  keys.pop_back();
+  line.bytes.resize(line.bytes.size() - last.glyph.size());
+  if (last.width > 0) {
+    moveTo(last.cell);
+    console_.writeSpaces(last.width);
+  }
+  if (keys.empty()) {
+    moveTo(last.cell);
+    return;
+  }
+  Echoed previous = keys.back();
+  moveTo(previous.cell);
+  console_.writeText(previous.glyph);
+}
+
+void Keyboard::moveTo(ScreenCell cell) {
+  long row = cell.row - screen_.scrolledRows();
+  console_.moveCursor(row < 1 ? 1 : static_cast<int>(row), cell.column);
+}
+
+}  // namespace retinadiag

@@ -1,0 +1,48 @@
+// Keyboard: single keys for the screens' choices, and the line editor through
+// which readTerm gets its lines. Both echo what is typed themselves, so a
+// session replayed from a pipe or file shows just what the typed one showed.
+// Only printable glyphs, Enter, TAB, BS and BEL are ever echoed.
+#pragma once
+
+#include <vector>
+
+#include "services/console/console.hpp"
+#include "services/reader/keyboard_line.hpp"
+#include "services/terminal/key_decoder.hpp"
+#include "services/terminal/screen_writer.hpp"
+
+namespace retinadiag {
+
+class Keyboard : public LineEditor {
+ public:
+  Keyboard(KeyDecoder& keys, ScreenWriter& screen)
+      : keys_(keys), screen_(screen), console_(screen) {}
+
+  // The next visible key: first from the bytes left in the line, else from
+  // the keyboard, echoed. Blanks and control keys are skipped (the keyboard's
+  // are echoed where they are Enter, space, TAB, BS or BEL). Returns the
+  // byte, the lead byte for a two-byte glyph. Throws AbortExit on a keyboard
+  // break or at the end of the input.
+  int readKey(KeyboardLine& line);
+
+  void readLine(KeyboardLine& line) override;
+
+ private:
+  // A key kept in the line being edited, and where its echo stands.
+  struct Echoed {
+    std::string glyph;  // its Shift-JIS bytes, or a TAB
+    ScreenCell cell;    // a glyph's first cell; for a TAB the cursor before it
+    int width;          // columns to blank when it is erased; 0 for a TAB
+  };
+
+  void echo(const std::string& glyph, std::vector<Echoed>& keys);
+  void eraseLast(KeyboardLine& line, std::vector<Echoed>& keys);
+  void moveTo(ScreenCell cell);
+
+  KeyDecoder& keys_;
+  ScreenWriter& screen_;
+  Console console_;
+  bool ended_ = false;
+};
+
+}  // namespace retinadiag

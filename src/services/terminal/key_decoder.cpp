@@ -1,0 +1,125 @@
+#include "services/terminal/key_decoder.hpp"
+
+namespace retinadiag {
+namespace {
+
+Key glyphKey(std::string bytes) {
+  Key key;
+  key.kind = Key::Kind::Glyph;
+  key.glyph = std::move(bytes);
+  return key;
+}
+
+Key kindKey(Key::Kind kind, unsigned char byte = 0) {
+  Key key;
+  key.kind = kind;
+  key.byte = byte;
+  return key;
+}
+
+bool isContinuation(int b) {
+  return b >= 0x80 && b <= 0xBF;
+}
+
+// A Shift-JIS glyph that the program can show: printable ASCII, half-width
+// katakana, or a two-byte code that code page 932 defines.
+bool isPrintableGlyph(const std::string& sjis) {
+  if (sjis.size() == 1) {
+    auto b = static_cast<unsigned char>(sjis[0]);
+    return (b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF);
+  }
+  return sjis.size() == 2 && isLeadByte(static_cast<unsigned char>(sjis[0])) &&
+         isTrailByte(static_cast<unsigned char>(sjis[1])) && !glyphToUtf8(sjis).empty();
+}
+
+}  // namespace
+
+int KeyDecoder::nextByte() {
+  if (putBack_ != -2) {
+    int b = putBack_;
+    putBack_ = -2;
+    return b;
+  }
+  if (next_ == size_) {
+    if (ended_) return -1;
+    size_ = source_.read(buffer_, sizeof buffer_);
+    next_ = 0;
+    if (size_ == 0) {
+      ended_ = true;
+      return -1;
+    }
+  }
+  return static_cast<unsigned char>(buffer_[next_++]);
+}
+
+Key KeyDecoder::next() {
+  for (;;) {
+    int b = nextByte();
+    bool afterCr = afterCr_;
+    afterCr_ = false;
+    if (b < 0) return kindKey(Key::Kind::End);
+    if (b == '\n' && afterCr) continue;
+    if (b == '\r' || b == '\n') {
+      afterCr_ = b == '\r';
+      return kindKey(Key::Kind::Enter, static_cast<unsigned char>(b));
+    }
+    if (b == 0x1B) return escape();
+    if (b < 0x20 || b == 0x7F) return kindKey(Key::Kind::Control, static_cast<unsigned char>(b));
+    if (b < 0x7F) return glyphKey(std::string(1, static_cast<char>(b)));
+    return encoding_ == TerminalEncoding::Utf8 ? utf8(static_cast<unsigned char>(b))
+                                               : shiftJis(static_cast<unsigned char>(b));
+  }
+}
+
+// ESC [ parameters intermediates final, or ESC O and one byte. A byte that
+// breaks the grammar ends the sequence and starts the next key; so does the
+// byte after a lone ESC.
+Key KeyDecoder::escape() {
+  int b = nextByte();
+  if (b == '[') {
+    do b = nextByte();
+    while (b >= 0x30 && b <= 0x3F);
+    while (b >= 0x20 && b <= 0x2F) b = nextByte();
+    if (!(b >= 0x40 && b <= 0x7E)) putBack(b);
+  } else if (b == 'O') {
+    b = nextByte();
+    if (!(b >= 0x20 && b <= 0x7E)) putBack(b);
+  } else {
+    putBack(b);
+  }
+  return kindKey(Key::Kind::Sequence);
+}
+
+Key KeyDecoder::utf8(unsigned char lead) {
+  Utf8Start start = utf8Start(lead);
+  if (start.length == 0) return kindKey(Key::Kind::Invalid);
+  std::string bytes(1, static_cast<char>(lead));
+  for (int i = 1; i < start.length; ++i) {
+    int b = nextByte();
+    bool ok = i == 1 ? (b >= start.low && b <= start.high) : isContinuation(b);
+    if (!ok) {
+      putBack(b);
+      return kindKey(Key::Kind::Invalid);
+    }
+    bytes += static_cast<char>(b);
+  }
+  std::string sjis = utf8ToGlyph(bytes);
+  if (!isPrintableGlyph(sjis)) return kindKey(Key::Kind::Invalid);
+  return glyphKey(std::move(sjis));
+}
+
+Key KeyDecoder::shiftJis(unsigned char lead) {
+  std::string bytes(1, static_cast<char>(lead));
+  if (isLeadByte(lead)) {
+    int b = nextByte();
+    if (b < 0 || !isTrailByte(static_cast<unsigned char>(b))) {
+      putBack(b);
+      return kindKey(Key::Kind::Invalid);
+    }
+    bytes += static_cast<char>(b);
+  }
+  if (!isPrintableGlyph(bytes)) return kindKey(Key::Kind::Invalid);
+  return glyphKey(std::move(bytes));
+}
+
+}  // namespace retinadiag

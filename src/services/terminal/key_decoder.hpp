@@ -1,0 +1,56 @@
+// KeyDecoder: turns the bytes from the keyboard into keys.
+//
+// A key is a printable glyph (as Shift-JIS, converted from UTF-8 where the
+// terminal speaks UTF-8), Enter (CR, LF or CR LF), a control byte, a whole
+// ESC [ ... or ESC O x sequence of an arrow or function key (decoded by their
+// grammar, without timers), a byte sequence that is no glyph, or the end of
+// the input.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "services/terminal/encoding.hpp"
+
+namespace retinadiag {
+
+class ByteSource {
+ public:
+  virtual ~ByteSource() = default;
+  // Reads at least one byte, waiting if needed; 0 at the end of the input.
+  virtual std::size_t read(char* buffer, std::size_t size) = 0;
+};
+
+struct Key {
+  enum class Kind { Glyph, Enter, Control, Sequence, Invalid, End };
+  Kind kind = Kind::End;
+  std::string glyph;       // Glyph: its one or two Shift-JIS bytes
+  unsigned char byte = 0;  // Control: the byte
+};
+
+class KeyDecoder {
+ public:
+  KeyDecoder(ByteSource& source, TerminalEncoding encoding)
+      : source_(source), encoding_(encoding) {}
+
+  Key next();
+
+ private:
+  // The next byte, or -1 at the end of the input.
+  int nextByte();
+  void putBack(int byte) { putBack_ = byte; }
+  Key escape();
+  Key utf8(unsigned char lead);
+  Key shiftJis(unsigned char lead);
+
+  ByteSource& source_;
+  TerminalEncoding encoding_;
+  char buffer_[256];
+  std::size_t size_ = 0;
+  std::size_t next_ = 0;
+  int putBack_ = -2;      // -2: none
+  bool afterCr_ = false;  // an LF right after CR belongs to the same Enter
+  bool ended_ = false;
+};
+
+}  // namespace retinadiag

@@ -1,0 +1,80 @@
+// ScreenWriter: brings the console's Shift-JIS bytes and control sequences to
+// the terminal and keeps track of where the terminal's cursor stands.
+//
+// On a Shift-JIS terminal the bytes go out unchanged. Otherwise each glyph is
+// converted to UTF-8 (a two-byte code is never split between two
+// conversions) and control bytes and sequences pass unchanged; a byte that is
+// no glyph becomes U+FFFD. The glyph U+2606 "☆" is drawn one or two columns
+// wide depending on the terminal; after it the writer sends ESC [ n G so the
+// cursor stands two columns on either way. The console the screens were
+// designed for moves the cursor to column 1 on ESC [ n M (delete lines), as
+// ECMA-48 has it; today's terminals keep the column, so a CR follows it.
+// What it adds: ESC [ n G, and CR.
+//
+// The cursor model is that of an 80x25 terminal with deferred wrap at column
+// 80, where a two-column glyph never starts in column 80 and tab stops stand
+// every 8 columns. It understands the sequences that Console sends.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "services/terminal/encoding.hpp"
+#include "services/terminal/screen_output.hpp"
+
+namespace retinadiag {
+
+class ByteSink {
+ public:
+  virtual ~ByteSink() = default;
+  virtual void write(std::string_view bytes) = 0;
+};
+
+// A place on the screen. The row counts from the first row ever shown, so it
+// stays valid while the screen scrolls: the row on the screen is
+// row - scrolledRows().
+struct ScreenCell {
+  long row = 1;
+  int column = 1;
+};
+
+class ScreenWriter : public ScreenOutput {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  ScreenWriter(ByteSink& sink, TerminalEncoding encoding) : sink_(sink), encoding_(encoding) {}
+
+  void send(std::string_view bytes) override;
+
+  // The cell where the last glyph was drawn, and its width in columns.
+  ScreenCell lastGlyphCell() const { return lastGlyph_; }
+  int lastGlyphWidth() const { return lastGlyphWidth_; }
+  // Where the cursor stands (before a pending wrap is carried out).
+  ScreenCell cursor() const { return {row_ + scrolled_, column_}; }
+  long scrolledRows() const { return scrolled_; }
+  // The last ESC [ ... m sent, to bring the attributes back after a stop.
+  const std::string& attributes() const { return attributes_; }
+
+ private:
+  void glyph(std::string_view bytes, std::string& out);
+  void control(unsigned char byte);
+  void sequence(std::string_view parameters, char final);
+  void lineFeed();
+  void advance(int width);
+
+  ByteSink& sink_;
+  TerminalEncoding encoding_;
+  // Bytes kept from the last send: a lead byte waiting for its trail byte, or
+  // the start of a control sequence.
+  std::string carry_;
+  int row_ = 1;
+  int column_ = 1;
+  bool pendingWrap_ = false;
+  long scrolled_ = 0;
+  ScreenCell lastGlyph_;
+  int lastGlyphWidth_ = 0;
+  std::string attributes_ = "\x1b[0m";
+};
+
+}  // namespace retinadiag

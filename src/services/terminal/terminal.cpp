@@ -1,0 +1,209 @@
+#include "services/terminal/terminal.hpp"
+
+#include <poll.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+
+#include "services/terminal/abort_exit.hpp"
+
+namespace retinadiag {
+namespace {
+
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+constexpr char kAttributesOff[] = "\x1b[0m";
+
+volatile sig_atomic_t pendingSignal[NSIG];
+// What the crash handler needs, kept where a signal handler may read it.
+volatile sig_atomic_t restoreOnCrash = 0;
+termios crashSettings;
+
+void recordSignal(int signal) {
+  pendingSignal[signal] = 1;
+}
+
+void restoreAndReraise(int signal) {
+  if (restoreOnCrash) {
+    tcsetattr(STDIN_FILENO, TCSANOW, &crashSettings);
+    (void)!::write(STDOUT_FILENO, kAttributesOff, sizeof kAttributesOff - 1);
+  }
+  ::signal(signal, SIG_DFL);
+  raise(signal);
+}
+
+bool ignoredAtStart(int signal) {
+  struct sigaction old {};
+  sigaction(signal, nullptr, &old);
+  return old.sa_handler == SIG_IGN;
+}
+
+void install(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns to act on it
+  sigaction(signal, &action, nullptr);
+}
+
+sigset_t handledSet() {
+  sigset_t set;
+  sigemptyset(&set);
+  for (int signal : kHandledSignals) sigaddset(&set, signal);
+  return set;
+}
+
+// The signal's own action, as if no handler had been installed.
+void raiseByDefault(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+}
+
+bool anyPending() {
+  for (int signal : kHandledSignals)
+    if (pendingSignal[signal]) return true;
+  return false;
+}
+
+}  // namespace
+
+PosixTerminal::PosixTerminal() {
+  inputIsTerminal_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0;
+  endByPipeSignal_ = !ignoredAtStart(SIGPIPE);
+  ::signal(SIGPIPE, SIG_IGN);
+  for (int signal : kHandledSignals)
+    if (!ignoredAtStart(signal)) install(signal, recordSignal);
+  for (int signal : kCrashSignals) install(signal, restoreAndReraise);
+}
+
+PosixTerminal::~PosixTerminal() {
+  restore();
+}
+
+void PosixTerminal::enterRawMode() {
+  if (!inputIsTerminal_) return;
+  crashSettings = saved_;
+  restoreOnCrash = 1;
+  raw_ = true;
+  applyRawMode();
+}
+
+void PosixTerminal::applyRawMode() {
+  termios raw = saved_;
+  raw.c_iflag &= ~(IGNBRK | BRKINT | PARMRK | ISTRIP | INLCR | IGNCR | ICRNL | IXON);
+  raw.c_oflag &= ~OPOST;
+  raw.c_lflag &= ~(ECHO | ECHONL | ICANON | ISIG | IEXTEN);
+  raw.c_cflag &= ~(CSIZE | PARENB);
+  raw.c_cflag |= CS8;
+  raw.c_cc[VMIN] = 1;
+  raw.c_cc[VTIME] = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+}
+
+void PosixTerminal::restore() {
+  if (!raw_) return;
+  raw_ = false;
+  restoreOnCrash = 0;
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+}
+
+void PosixTerminal::actOnSignals() {
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    if (!pendingSignal[signal]) continue;
+    writeRaw(kAttributesOff);
+    restore();
+    raiseByDefault(signal);
+    _exit(128 + signal);
+  }
+  if (pendingSignal[SIGTSTP]) {
+    pendingSignal[SIGTSTP] = 0;
+    suspend();
+  }
+  if (pendingSignal[SIGCONT]) {
+    pendingSignal[SIGCONT] = 0;
+    if (raw_) applyRawMode();
+  }
+  if (pendingSignal[SIGINT]) {
+    pendingSignal[SIGINT] = 0;
+    throw AbortExit{};
+  }
+}
+
+// Leaves the terminal as it was found while stopped, and takes it back on
+// SIGCONT.
+void PosixTerminal::suspend() {
+  bool wasRaw = raw_;
+  writeRaw(kAttributesOff);
+  restore();
+  raiseByDefault(SIGTSTP);
+  install(SIGTSTP, recordSignal);
+  pendingSignal[SIGCONT] = 0;
+  if (wasRaw) enterRawMode();
+  if (screen_) writeRaw(screen_->attributes());
+}
+
+std::size_t PosixTerminal::read(char* buffer, std::size_t size) {
+  sigset_t handled = handledSet();
+  for (;;) {
+    actOnSignals();
+    sigset_t old;
+    sigprocmask(SIG_BLOCK, &handled, &old);
+    if (anyPending()) {
+      sigprocmask(SIG_SETMASK, &old, nullptr);
+      continue;
+    }
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready = ppoll(&input, 1, nullptr, &old);
+    int pollError = errno;
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (ready < 0) {
+      if (pollError == EINTR) continue;
+      return 0;
+    }
+    ssize_t count = ::read(STDIN_FILENO, buffer, size);
+    if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    // A read error (a terminal that went away) ends the input.
+    return count < 0 ? 0 : static_cast<std::size_t>(count);
+  }
+}
+
+void PosixTerminal::write(std::string_view bytes) {
+  while (!bytes.empty()) {
+    ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
+    if (count >= 0) {
+      bytes.remove_prefix(static_cast<std::size_t>(count));
+      continue;
+    }
+    if (errno == EINTR) {
+      actOnSignals();
+      continue;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK) {
+      // An output left non-blocking by another program: wait until it drains.
+      pollfd output{STDOUT_FILENO, POLLOUT, 0};
+      poll(&output, 1, -1);
+      continue;
+    }
+    // Nobody reads the output any more: end at once, terminal restored.
+    int error = errno;
+    restore();
+    if (error == EPIPE && endByPipeSignal_) raiseByDefault(SIGPIPE);
+    std::fprintf(stderr, "retinadiag: cannot write to standard output: %s\n", std::strerror(error));
+    _exit(1);
+  }
+}
+
+void PosixTerminal::writeRaw(std::string_view bytes) {
+  if (!raw_) return;  // only a terminal of our own has attributes to reset
+  (void)!::write(STDOUT_FILENO, bytes.data(), bytes.size());
+}
+
+}  // namespace retinadiag

@@ -1,0 +1,227 @@
+#include "services/text_file/text_file.hpp"
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <map>
+#include <vector>
+
+#include "services/terminal/encoding.hpp"
+
+namespace retinadiag {
+namespace {
+
+struct Field {
+  std::string name;
+  std::string* text;
+  int maxColumns;  // the widest the text may be where the screens write it
+};
+
+std::vector<Field> fieldsOf(Wording& w) {
+  std::vector<Field> all = {
+      {"answer.heading1", &w.answerHeading1, 79},  // rows 1 and 2, short of column 80
+      {"answer.heading2", &w.answerHeading2, 79},
+      {"review.heading", &w.reviewHeading, 80},  // with the subheading, see below
+      {"review.subheading", &w.reviewSubheading, 80},
+      {"review.rule", &w.reviewRule, 80},  // a row each
+      {"review.title", &w.reviewTitle, 80},
+      {"review.prompt", &w.reviewPrompt, 69},  // column 10, then the key echoed
+      {"abort.text", &w.abortText, 80},
+      {"store.respondent", &w.respondentKey, 80},
+      {"store.expert", &w.expertKey, 80},
+  };
+  for (std::size_t i = 0; i < 6; ++i) {
+    std::string number = std::to_string(i + 1);
+    // Column 10, the label, a space and an answer of about ten columns.
+    all.push_back({"answer.label" + number, &w.answerLabels[i], 59});
+    // Five spaces, the label and the answer right after it.
+    all.push_back({"review.label" + number, &w.reviewLabels[i], 65});
+  }
+  return all;
+}
+
+// One UTF-8 character at the start of `s`: its code point and its length in
+// bytes; length 0 when the bytes are not UTF-8.
+struct Utf8Char {
+  char32_t code = 0;
+  std::size_t length = 0;
+};
+
+Utf8Char decodeUtf8(std::string_view s) {
+  auto lead = static_cast<unsigned char>(s[0]);
+  Utf8Start start = utf8Start(lead);
+  auto length = static_cast<std::size_t>(start.length);
+  if (length == 0 || length > s.size()) return {};
+  if (length == 1) return {lead, 1};
+  char32_t code = lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = static_cast<unsigned char>(s[i]);
+    bool ok = i == 1 ? next >= start.low && next <= start.high : (next & 0xC0) == 0x80;
+    if (!ok) return {};
+    code = code << 6 | (next & 0x3F);
+  }
+  return {code, length};
+}
+
+std::string codePoint(char32_t code) {
+  char text[16];
+  std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
+  return text;
+}
+
+class Parser {
+ public:
+  explicit Parser(std::string file) : file_(std::move(file)) {}
+
+  // Control bytes of the file are not sent to the user's terminal.
+  [[noreturn]] void fail(int line, std::string fault) const {
+    for (char& c : fault)
+      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+    throw TextFileError(file_ + ":" + std::to_string(line) + ": " + fault);
+  }
+
+  // The text between the quotes, with its escapes resolved; `rest` is left
+  // after the closing quote.
+  std::string quoted(std::string_view& rest, int line) const {
+    std::string text;
+    for (std::size_t i = 1; i < rest.size(); ++i) {
+      char c = rest[i];
+      if (c == '"') {
+        rest.remove_prefix(i + 1);
+        return text;
+      }
+      if (c == '\\') {
+        if (i + 1 >= rest.size() || (rest[i + 1] != '"' && rest[i + 1] != '\\'))
+          fail(line, "unknown escape in the text (only \\\" and \\\\ are known)");
+        c = rest[++i];
+      }
+      text += c;
+    }
+    fail(line, "the text has no closing quote");
+  }
+
+  // The text as Shift-JIS, checked character by character; returns its
+  // columns. A character must come back from Shift-JIS as itself: "¥" would
+  // become 0x5C and show as "\".
+  std::string toShiftJis(const std::string& utf8, int line, int& columns) const {
+    std::string sjis;
+    columns = 0;
+    for (std::size_t i = 0; i < utf8.size();) {
+      Utf8Char c = decodeUtf8(std::string_view(utf8).substr(i));
+      if (c.length == 0) fail(line, "the text is not valid UTF-8");
+      if (c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F))
+        fail(line, "the text holds a control character (" + codePoint(c.code) + ")");
+      std::string character = utf8.substr(i, c.length);
+      std::string glyph = utf8ToGlyph(character);
+      std::string back = glyph.empty() ? "" : glyphToUtf8(glyph);
+      if (back != character)
+        fail(line, "the character \"" + character + "\" (" + codePoint(c.code) +
+                       ") has no Shift-JIS form" +
+                       (back.empty() ? "" : " of its own; it would show as \"" + back + "\""));
+      columns += static_cast<int>(glyph.size());  // a byte per column in Shift-JIS
+      sjis += glyph;
+      i += c.length;
+    }
+    return sjis;
+  }
+
+ private:
+  std::string file_;
+};
+
+// The whole file, or a TextFileError saying why it cannot be read.
+std::string readAll(const std::filesystem::path& file) {
+  std::FILE* in = std::fopen(file.c_str(), "rb");
+  if (!in) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(errno));
+  std::string bytes;
+  char buffer[4096];
+  std::size_t count;
+  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, count);
+  int error = std::ferror(in) ? errno : 0;
+  std::fclose(in);
+  if (error) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(error));
+  return bytes;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
+  while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
+    s.remove_suffix(1);
+  return s;
+}
+
+}  // namespace
+
+Wording loadWording(const std::filesystem::path& file) {
+  std::string bytes = readAll(file);
+  // Some editors start a UTF-8 file with a byte order mark.
+  std::string_view unread = bytes;
+  if (unread.substr(0, 3) == "\xEF\xBB\xBF") unread.remove_prefix(3);
+  Parser parser(file.string());
+  Wording wording;
+  const std::vector<Field> all = fieldsOf(wording);
+  std::map<std::string, const Field*> byName;
+  for (const Field& f : all) byName[f.name] = &f;
+  std::map<std::string, int> seen;
+  int lineNumber = 0;
+  while (!unread.empty()) {
+    ++lineNumber;
+    std::size_t end = unread.find('\n');
+    std::string_view line = trimmed(unread.substr(0, end));
+    unread.remove_prefix(end == std::string_view::npos ? unread.size() : end + 1);
+    if (line.empty() || line.front() == '#') continue;
+    auto equals = line.find('=');
+    if (equals == std::string_view::npos) parser.fail(lineNumber, "expected  name = \"text\"");
+    std::string name(trimmed(line.substr(0, equals)));
+    std::string_view rest = trimmed(line.substr(equals + 1));
+    auto field = byName.find(name);
+    if (field == byName.end()) parser.fail(lineNumber, "unknown name \"" + name + "\"");
+    if (seen.count(name))
+      parser.fail(lineNumber, "\"" + name + "\" is given twice (first on line " +
+                                  std::to_string(seen[name]) + ")");
+    if (rest.empty() || rest.front() != '"')
+      parser.fail(lineNumber, "expected a text in double quotes after \"" + name + " =\"");
+    std::string value = parser.quoted(rest, lineNumber);
+    rest = trimmed(rest);
+    if (!rest.empty() && rest.front() != '#')
+      parser.fail(lineNumber, "unexpected text after the closing quote");
+    int columns = 0;
+    std::string sjis = parser.toShiftJis(value, lineNumber, columns);
+    if (columns > field->second->maxColumns)
+      parser.fail(lineNumber, "\"" + name + "\" is " + std::to_string(columns) +
+                                  " columns wide; at most " +
+                                  std::to_string(field->second->maxColumns) + " fit on the screen");
+    *field->second->text = std::move(sjis);
+    seen[name] = lineNumber;
+  }
+  for (const Field& f : all) {
+    if (!seen.count(f.name)) throw TextFileError(file.string() + ": \"" + f.name + "\" is missing");
+  }
+  if (wording.respondentKey == wording.expertKey)
+    parser.fail(seen["store.expert"], "\"store.expert\" must differ from \"store.respondent\"");
+  if (wording.respondentKey.empty())
+    parser.fail(seen["store.respondent"], "\"store.respondent\" must not be empty");
+  if (wording.expertKey.empty())
+    parser.fail(seen["store.expert"], "\"store.expert\" must not be empty");
+  int headingColumns =
+      static_cast<int>(wording.reviewHeading.size() + wording.reviewSubheading.size());
+  if (headingColumns > 80)
+    parser.fail(seen["review.subheading"],
+                "\"review.heading\" and \"review.subheading\" share one row and are " +
+                    std::to_string(headingColumns) + " columns wide together; at most 80 fit");
+  return wording;
+}
+
+std::filesystem::path findTextFile(const std::filesystem::path& programDir,
+                                   const std::filesystem::path& dataDir) {
+  std::filesystem::path beside = programDir / kTextFileName;
+  std::filesystem::path installed = programDir.parent_path() / dataDir / kTextFileName;
+  for (const std::filesystem::path& place : {beside, installed}) {
+    // A place that cannot even be looked at is taken, so that its fault is told.
+    std::error_code error;
+    if (std::filesystem::exists(place, error) || error) return place;
+  }
+  throw TextFileError(beside.string() + ": no such file, nor " + installed.string());
+}
+
+}  // namespace retinadiag

@@ -1,0 +1,261 @@
+// Keys from the terminal or a script: how they are decoded, which are
+// echoed, and how the line editor shows a line being typed and erased.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "services/terminal/abort_exit.hpp"
+#include "support/in_process.hpp"
+#include "support/program_run.hpp"
+#include "support/shift_jis.hpp"
+#include "support/vterm_screen.hpp"
+
+namespace {
+
+using namespace retinadiag;
+using rdtest::toShiftJis;
+using retinadiag::testing::CollectedOutput;
+using retinadiag::testing::ScriptedKeys;
+
+std::string describe(const Key& key) {
+  switch (key.kind) {
+    case Key::Kind::Glyph:
+      return "glyph " + rdtest::printable(key.glyph);
+    case Key::Kind::Enter:
+      return "enter";
+    case Key::Kind::Control:
+      return "control " + std::to_string(key.byte);
+    case Key::Kind::Sequence:
+      return "sequence";
+    case Key::Kind::Invalid:
+      return "invalid";
+    case Key::Kind::End:
+      return "end";
+  }
+  return "?";
+}
+
+std::vector<std::string> keysOf(std::string_view bytes, TerminalEncoding encoding,
+                                std::size_t chunk = 4096) {
+  ScriptedKeys source(bytes, chunk);
+  KeyDecoder decoder(source, encoding);
+  std::vector<std::string> keys;
+  for (;;) {
+    Key key = decoder.next();
+    keys.push_back(describe(key));
+    if (key.kind == Key::Kind::End) return keys;
+  }
+}
+
+TEST(KeyDecoder, SplitsBytesIntoKeys) {
+  const std::string sjisA = toShiftJis("あ");
+  struct Case {
+    const char* why;
+    std::string bytes;
+    TerminalEncoding encoding;
+    std::vector<std::string> keys;
+  };
+  const Case cases[] = {
+      {"CR, LF and CR LF are one Enter each",
+       "\r\n\n\r",
+       TerminalEncoding::Utf8,
+       {"enter", "enter", "enter", "end"}},
+      {"an arrow key is one key, the bytes after it are keys again",
+       "\x1b[Ax",
+       TerminalEncoding::Utf8,
+       {"sequence", "glyph x", "end"}},
+      {"F5 and Ctrl-Left leave nothing behind",
+       "\x1b[15~\x1b[1;5Dn",
+       TerminalEncoding::Utf8,
+       {"sequence", "sequence", "glyph n", "end"}},
+      {"SS3 keys take one byte after ESC O",
+       "\x1bOPn",
+       TerminalEncoding::Utf8,
+       {"sequence", "glyph n", "end"}},
+      {"a lone ESC, then the next key",
+       "\x1b\x03",
+       TerminalEncoding::Utf8,
+       {"sequence", "control 3", "end"}},
+      {"a byte that breaks a sequence starts the next key",
+       "\x1b[1\rx",
+       TerminalEncoding::Utf8,
+       {"sequence", "enter", "glyph x", "end"}},
+      {"UTF-8 keys arrive as Shift-JIS",
+       "あｱ~",
+       TerminalEncoding::Utf8,
+       {"glyph " + rdtest::printable(sjisA), "glyph \\xB1", "glyph ~", "end"}},
+      {"a character without a Shift-JIS form is no glyph",
+       "\xf0\x9f\x98\x80n",
+       TerminalEncoding::Utf8,
+       {"invalid", "glyph n", "end"}},
+      {"broken UTF-8 is no glyph and does not swallow the next key",
+       "\xe3\x81n\xc0",
+       TerminalEncoding::Utf8,
+       {"invalid", "glyph n", "invalid", "end"}},
+      {"control bytes stay control keys",
+       std::string("\x00\x1a\x7f\x08", 4),
+       TerminalEncoding::Utf8,
+       {"control 0", "control 26", "control 127", "control 8", "end"}},
+      {"a Shift-JIS terminal sends Shift-JIS",
+       sjisA + "\xb1",
+       TerminalEncoding::ShiftJis,
+       {"glyph " + rdtest::printable(sjisA), "glyph \\xB1", "end"}},
+      {"an undefined two-byte code or a bad trail byte is no glyph",
+       "\x85\x40\x81\rn",
+       TerminalEncoding::ShiftJis,
+       {"invalid", "invalid", "enter", "glyph n", "end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(keysOf(c.bytes, c.encoding), c.keys);
+    // Decoding by grammar: however the reads are split, the keys are the same.
+    EXPECT_EQ(keysOf(c.bytes, c.encoding, 1), c.keys);
+  }
+}
+
+// A keyboard over scripted keys, with what it writes on a terminal emulator.
+struct Typing {
+  explicit Typing(std::string keys)
+      : keys(std::move(keys)), source(this->keys), decoder(source, TerminalEncoding::Utf8) {}
+
+  void lineAt(int row, int column) {
+    writer.send("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+    keyboard.readLine(line);
+    screen.feed(out.bytes());
+    out.clear();
+  }
+
+  std::string keys;
+  ScriptedKeys source;
+  KeyDecoder decoder;
+  CollectedOutput out;
+  ScreenWriter writer{out, TerminalEncoding::Utf8};
+  Keyboard keyboard{decoder, writer};
+  KeyboardLine line;
+  rdtest::VtermScreen screen;
+};
+
+TEST(LineEditor, EchoesAndErasesAsTyped) {
+  struct Case {
+    const char* why;
+    std::string keys;
+    std::string line;  // what the reader gets, in Shift-JIS
+    std::string row5;  // what row 5 shows from column 10 on
+  };
+  const Case cases[] = {
+      {"plain typing, Enter ends the line", "0.7.\r", "0.7.\r\n", "0.7."},
+      {"Backspace (either byte) removes the last key",
+       "0.9\x7f\x08"
+       "8.\r",
+       "08.\r\n", "08."},
+      {"Backspace removes both columns of a two-column glyph", "あい\x7fう\r",
+       toShiftJis("あう") + "\r\n", "あう"},
+      {"Backspace on an empty line does nothing", "\x7f\x7fn\r", "n\r\n", "n"},
+      {"controls and arrow keys are neither echoed nor kept", "a\x01\x1b[Db\x1b[1;5Cc\r", "abc\r\n",
+       "abc"},
+      {"Ctrl-Z ends the line and is kept for the reader", "ab\x1a", "ab\x1a\r\n", "ab"},
+      {"the end of the input ends the line the same way", "ab", "ab\x1a\r\n", "ab"},
+      {"a key without a Shift-JIS form is refused", "a\xf0\x9f\x98\x80\r", "a\r\n", "a"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Typing t(c.keys);
+    t.lineAt(5, 10);
+    EXPECT_EQ(rdtest::printable(t.line.bytes), rdtest::printable(c.line));
+    EXPECT_EQ(t.screen.textAt(5, 10, 71).substr(0, c.row5.size()), c.row5);
+    EXPECT_EQ(t.screen.rowText(5).size(), 9 + c.row5.size()) << t.screen.dump();
+    // Enter (or the end of the line) leaves the cursor at the start of the next row.
+    EXPECT_EQ(t.screen.cursor(), (rdtest::ScreenPos{6, 1}));
+  }
+}
+
+TEST(LineEditor, RefusesThe125thByteWithTheBell) {
+  std::string keys(130, '1');
+  Typing t(keys + "\r");
+  t.lineAt(1, 1);
+  EXPECT_EQ(t.line.bytes, std::string(124, '1') + "\r\n");
+  EXPECT_EQ(t.screen.bells(), 6);
+  // A two-byte key that would be the 124th and 125th byte is refused whole.
+  Typing wide(std::string(123, '1') + "あ\r");
+  wide.lineAt(1, 1);
+  EXPECT_EQ(wide.line.bytes, std::string(123, '1') + "\r\n");
+}
+
+TEST(LineEditor, BackspaceErasesAcrossTheWrapAtColumn80) {
+  // 75 columns from column 6 fill row 1; the 76th key lands on row 2, and
+  // erasing it must blank row 2 and leave the cursor after the 75th key,
+  // with the wrap still pending: the next key goes to row 2 again.
+  Typing t(std::string(76, 'x') +
+           "\x7f"
+           "y"
+           "\x7f\x7f"
+           "z\r");
+  t.lineAt(1, 6);
+  EXPECT_EQ(t.line.bytes, std::string(74, 'x') + "z\r\n");
+  EXPECT_EQ(t.screen.rowText(1), std::string(5, ' ') + std::string(74, 'x') + "z");
+  EXPECT_EQ(t.screen.rowText(2), "");
+  // A two-column glyph that could not start in column 80 went to row 2.
+  Typing w(std::string(74, 'x') +
+           "あ\x7f"
+           "い\r");
+  w.lineAt(1, 6);
+  EXPECT_EQ(w.screen.rowText(2), "い");
+  EXPECT_EQ(w.screen.cell(1, 80).text, " ");
+}
+
+TEST(LineEditor, KeyboardBreakEndsTheProgram) {
+  Typing t("0.5\x03");
+  EXPECT_THROW(t.lineAt(5, 10), AbortExit);
+}
+
+TEST(ReadKey, SkipsBlanksAndTakesTypeAheadFirst) {
+  struct Case {
+    const char* why;
+    std::string leftInLine;
+    std::string keys;
+    int key;
+    std::string echo;
+  };
+  const Case cases[] = {
+      {"the first visible key counts; Enter, space and TAB are echoed", "", "\r \tn", 'n',
+       "\r \tn"},
+      {"other controls and arrow keys are skipped without echo", "", "\x01\x1b[A\x1b\x7fN", 'N',
+       "N"},
+      {"type-ahead left by an entry comes first, unechoed", " n\r\n", "x", 'n', ""},
+      {"leftover blanks and the end-of-input byte are skipped", "\x1a\r\n", "m", 'm', "m"},
+      {"a two-byte key gives its lead byte", "", "あ", 0x82, "あ"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Typing t(c.keys);
+    t.line.bytes = c.leftInLine;
+    EXPECT_EQ(t.keyboard.readKey(t.line), c.key);
+    EXPECT_EQ(rdtest::printable(t.out.bytes()), rdtest::printable(c.echo));
+  }
+}
+
+TEST(ReadKey, EndOfInputAndKeyboardBreakEndTheProgram) {
+  for (std::string keys : {"", " \r", "\x03"}) {
+    SCOPED_TRACE(rdtest::printable(keys));
+    Typing t(keys);
+    EXPECT_THROW(t.keyboard.readKey(t.line), AbortExit);
+  }
+}
+
+// A script with CR, LF or CR LF as Enter gives what the typed session gives.
+TEST(Replay, EnterMayBeCrLfOrCrLf) {
+  std::string typed = "nn0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\rnnbm.\r";
+  std::string lf = typed, crlf;
+  for (char& c : lf)
+    if (c == '\r') c = '\n';
+  for (char c : typed) crlf += c == '\r' ? std::string("\r\n") : std::string(1, c);
+  auto expected = rdtest::runProgram(typed).out;
+  EXPECT_EQ(rdtest::runProgram(lf).out, expected);
+  EXPECT_EQ(rdtest::runProgram(crlf).out, expected);
+  rdtest::RunOptions file;
+  file.stdinKind = rdtest::RunOptions::Stdin::File;
+  EXPECT_EQ(rdtest::runProgram(lf, file).out, expected);
+}
+
+}  // namespace

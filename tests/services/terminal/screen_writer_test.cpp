@@ -1,0 +1,193 @@
+// The terminal boundary of the output: Shift-JIS passes unchanged to a
+// Shift-JIS terminal and becomes UTF-8 elsewhere, glyph by glyph, with the
+// cursor model kept in step with what a real terminal does.
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "services/terminal/screen_writer.hpp"
+#include "support/in_process.hpp"
+#include "support/program_run.hpp"
+#include "support/shift_jis.hpp"
+#include "support/vterm_screen.hpp"
+
+namespace {
+
+using rdtest::toShiftJis;
+using retinadiag::ScreenWriter;
+using retinadiag::TerminalEncoding;
+using retinadiag::testing::CollectedOutput;
+
+std::string utf8Of(const std::vector<std::string>& sends) {
+  CollectedOutput out;
+  ScreenWriter writer(out, TerminalEncoding::Utf8);
+  for (const std::string& s : sends) writer.send(s);
+  return out.bytes();
+}
+
+TEST(ScreenWriter, ConvertsGlyphsAndKeepsControls) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> sends;
+    std::string utf8;
+  };
+  const Case cases[] = {
+      {"ASCII, tilde and backslash stay as they are", {"a~\\b"}, "a~\\b"},
+      {"two-byte and half-width glyphs", {toShiftJis("網膜ｷｰ･")}, "網膜ｷｰ･"},
+      {"control bytes and sequences unchanged",
+       {"\x1b[5;35m\r\n\t\a\x1b[2J\x1b[H"},
+       "\x1b[5;35m\r\n\t\a\x1b[2J\x1b[H"},
+      {"a lead byte at the end of one send waits for its trail byte",
+       {toShiftJis("網").substr(0, 1), toShiftJis("網").substr(1)},
+       "網"},
+      {"ESC sent alone, then the rest of its sequence; deleting lines returns to column 1",
+       {"\x1b", "[8M"},
+       "\x1b[8M\r"},
+      {"bytes that start no glyph become U+FFFD", {"\x80\xa0\xfd"}, "\uFFFD\uFFFD\uFFFD"},
+      {"a lead byte with a bad trail byte: U+FFFD, then the byte", {"\x81\x0d"}, "\uFFFD\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(rdtest::printable(utf8Of(c.sends)), rdtest::printable(c.utf8));
+  }
+}
+
+TEST(ScreenWriter, ShiftJisTerminalGetsTheBytesUnchanged) {
+  CollectedOutput out;
+  ScreenWriter writer(out, TerminalEncoding::ShiftJis);
+  std::string bytes = toShiftJis("☆　網膜") + "\x1b[33m\x80";
+  writer.send(bytes);
+  EXPECT_EQ(out.bytes(), bytes);
+}
+
+// After the star the cursor must stand two columns on, however wide the
+// terminal draws it; where it would end in column 80 (one kind of terminal
+// would then keep a wrap pending, the other not) or start there, it starts
+// the next row instead.
+TEST(ScreenWriter, StarIsFollowedByTheColumnItEndsIn) {
+  struct Case {
+    const char* why;
+    int column;  // where the star is written
+    std::string after;
+    int rowAfter, columnAfter;
+  };
+  const Case cases[] = {
+      {"inside the row", 6, "\xe2\x98\x86\x1b[8G", 1, 8},
+      {"ending in column 80", 79, "\r\n\xe2\x98\x86\x1b[3G", 2, 3},
+      {"starting in column 80", 80, "\r\n\xe2\x98\x86\x1b[3G", 2, 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CollectedOutput out;
+    ScreenWriter writer(out, TerminalEncoding::Utf8);
+    writer.send("\x1b[1;" + std::to_string(c.column) + "H");
+    out.clear();
+    writer.send(toShiftJis("☆"));
+    EXPECT_EQ(rdtest::printable(out.bytes()), rdtest::printable(c.after));
+    EXPECT_EQ(writer.cursor().row, c.rowAfter);
+    EXPECT_EQ(writer.cursor().column, c.columnAfter);
+  }
+}
+
+// The cursor model against libvterm, over every kind of step the program
+// sends: glyphs of both widths, the wrap at column 80, TAB, BS, CR LF,
+// cursor movements, line deletion and scrolling at the bottom.
+TEST(ScreenWriter, CursorModelFollowsTheTerminal) {
+  const std::vector<std::string> steps = {
+      toShiftJis("ｱ網"),
+      std::string(76, 'x'),
+      toShiftJis("膜"),  // cannot start in column 80: goes to the next row
+      "\t",
+      "ab\b",
+      "\x1b[10;79H",
+      "yz",  // wrap left pending
+      "\r\n",
+      "\x1b[5A",
+      "\x1b[8M",
+      "\x1b[12G",
+      "\x1b[25;1H\r\n\r\nq",
+      "\x1b[2J\x1b[H",
+  };
+  CollectedOutput out;
+  ScreenWriter writer(out, TerminalEncoding::Utf8);
+  rdtest::VtermScreen screen;
+  for (const std::string& step : steps) {
+    SCOPED_TRACE(rdtest::printable(step));
+    out.clear();
+    writer.send(step);
+    screen.feed(out.bytes());
+    auto cursor = writer.cursor();
+    EXPECT_EQ(cursor.row - writer.scrolledRows(), screen.cursor().row);
+    EXPECT_EQ(cursor.column, screen.cursor().col);
+  }
+  EXPECT_EQ(writer.scrolledRows(), 2);
+}
+
+// The same session, given to a Shift-JIS terminal, is the UTF-8 one's bytes
+// before conversion: nothing but the encoding differs.
+TEST(ScreenWriter, WholeSessionDiffersOnlyInEncoding) {
+  std::string keys = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnbm.\n";
+  std::string sjis = retinadiag::testing::runSession(keys, TerminalEncoding::ShiftJis).output;
+  std::string utf8 = retinadiag::testing::runSession(keys, TerminalEncoding::Utf8).output;
+  std::string converted = rdtest::fromShiftJis(sjis);
+  // The UTF-8 session adds a column move after each star.
+  std::string withoutMoves;
+  for (std::size_t i = 0; i < utf8.size(); ++i) {
+    if (utf8.compare(i, 3, "\xe2\x98\x86") == 0) {
+      withoutMoves += "\xe2\x98\x86";
+      i += 3;
+      if (utf8.compare(i, 2, "\x1b[") == 0) i = utf8.find('G', i);
+      continue;
+    }
+    withoutMoves += utf8[i];
+  }
+  EXPECT_EQ(withoutMoves, converted);
+}
+
+}  // namespace
+
+namespace {
+
+// A Shift-JIS locale of our own, made with localedef into a temporary
+// directory; empty when the machine cannot make one.
+std::string shiftJisLocaleDir() {
+  static const std::string dir = [] {
+    char pattern[] = "/tmp/retinadiag-locale-XXXXXX";
+    if (!mkdtemp(pattern)) return std::string();
+    std::string command =
+        std::string("localedef -f SHIFT_JIS -i ja_JP ") + pattern + "/ja_JP.SJIS >/dev/null 2>&1";
+    int status = std::system(command.c_str());
+    if (status == -1 || WEXITSTATUS(status) > 1) return std::string();  // 1: warnings only
+    return std::string(pattern);
+  }();
+  return dir;
+}
+
+TEST(LocaleEncoding, ShiftJisLocaleGetsShiftJisAndAnyOtherUtf8) {
+  const std::string prompt = "問診の内容は次の通りです。n をｷｰｲﾝして下さい。";
+  rdtest::RunOptions other;
+  other.env = {{"PATH", "/usr/bin:/bin"}, {"LANG", "C"}};
+  auto ascii = rdtest::runProgram("\x03", other);
+  EXPECT_NE(ascii.out.find(prompt), std::string::npos)
+      << "a locale that is not Shift-JIS gets UTF-8";
+
+  std::string dir = shiftJisLocaleDir();
+  if (dir.empty()) GTEST_SKIP() << "localedef cannot make a Shift-JIS locale here";
+  rdtest::RunOptions sjis;
+  sjis.env = {{"PATH", "/usr/bin:/bin"}, {"LOCPATH", dir}, {"LANG", "ja_JP.SJIS"}};
+  auto run = rdtest::runProgram("\x03", sjis);
+  EXPECT_NE(run.out.find(rdtest::toShiftJis(prompt)), std::string::npos)
+      << rdtest::printable(run.out);
+  EXPECT_EQ(run.out.find(prompt), std::string::npos);
+  // Keys typed in Shift-JIS are read as such: a two-byte key is a visible key.
+  auto keyed = rdtest::runProgram(rdtest::toShiftJis("あ") + "\x03", sjis);
+  EXPECT_NE(keyed.out.find(rdtest::toShiftJis(prompt) + rdtest::toShiftJis("あ")),
+            std::string::npos)
+      << rdtest::printable(keyed.out);
+}
+
+}  // namespace

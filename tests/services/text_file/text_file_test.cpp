@@ -1,0 +1,416 @@
+// The companion text file retinadiag-texts.toml: how it is read, what it may
+// hold, where the program finds it, and the program refusing to start, with
+// a message naming the file, the line and the fault, when it is faulty.
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "services/text_file/text_file.hpp"
+#include "support/program_run.hpp"
+#include "support/pty_session.hpp"
+#include "support/shift_jis.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using retinadiag::Wording;
+
+const char kTitle[] = "網膜剥離自己診断";
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::ostringstream all;
+  all << in.rdbuf();
+  return all.str();
+}
+
+void writeFile(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+const std::string& dataFile() {
+  static const std::string text =
+      readFile(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
+  return text;
+}
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  return lines;
+}
+
+std::string joined(const std::vector<std::string>& lines, const char* end = "\n") {
+  std::string text;
+  for (const std::string& line : lines) text += line + end;
+  return text;
+}
+
+// The number of the data file's line that gives `name`.
+int lineOf(const std::string& name) {
+  std::vector<std::string> lines = linesOf(dataFile());
+  for (std::size_t i = 0; i < lines.size(); ++i)
+    if (lines[i].rfind(name + " = ", 0) == 0) return static_cast<int>(i + 1);
+  ADD_FAILURE() << name << " not in the data file";
+  return 0;
+}
+
+// The data file with the line of `name` replaced (removed when `line` is
+// empty).
+std::string replaced(const std::string& name, const std::string& line) {
+  std::vector<std::string> lines = linesOf(dataFile());
+  int at = lineOf(name) - 1;
+  if (line.empty())
+    lines.erase(lines.begin() + at);
+  else
+    lines[at] = line;
+  return joined(lines);
+}
+
+std::string appended(const std::string& line) {
+  return dataFile() + line + "\n";
+}
+int appendedLine() {
+  return static_cast<int>(linesOf(dataFile()).size()) + 1;
+}
+
+// The value of `name` in the data file, unescaped here.
+std::string dataText(const std::string& name) {
+  std::string line = linesOf(dataFile())[lineOf(name) - 1];
+  std::string quoted = line.substr(name.size() + 4, line.rfind('"') - name.size() - 4);
+  std::string text;
+  for (std::size_t i = 0; i < quoted.size(); ++i)
+    text += quoted[i] == '\\' ? quoted[++i] : quoted[i];
+  return text;
+}
+
+std::string repeat(const std::string& s, int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += s;
+  return out;
+}
+
+// Every name the file must give, and where the program keeps its text.
+const std::string& field(const Wording& w, const std::string& name) {
+  static const std::string none = "?";
+  if (name == "answer.heading1") return w.answerHeading1;
+  if (name == "answer.heading2") return w.answerHeading2;
+  if (name == "review.heading") return w.reviewHeading;
+  if (name == "review.subheading") return w.reviewSubheading;
+  if (name == "review.rule") return w.reviewRule;
+  if (name == "review.title") return w.reviewTitle;
+  if (name == "review.prompt") return w.reviewPrompt;
+  if (name == "abort.text") return w.abortText;
+  if (name == "store.respondent") return w.respondentKey;
+  if (name == "store.expert") return w.expertKey;
+  for (int i = 0; i < 6; ++i) {
+    if (name == "answer.label" + std::to_string(i + 1)) return w.answerLabels[i];
+    if (name == "review.label" + std::to_string(i + 1)) return w.reviewLabels[i];
+  }
+  ADD_FAILURE() << "no field " << name;
+  return none;
+}
+
+std::vector<std::string> allNames() {
+  std::vector<std::string> names = {
+      "answer.heading1", "answer.heading2", "review.heading", "review.subheading", "review.rule",
+      "review.title",    "review.prompt",   "abort.text",     "store.respondent",  "store.expert"};
+  for (int i = 1; i <= 6; ++i) {
+    names.push_back("answer.label" + std::to_string(i));
+    names.push_back("review.label" + std::to_string(i));
+  }
+  return names;
+}
+
+// A directory of our own, removed at the end of the test.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "retinadiag-test-XXXXXX").string();
+    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
+    fs::remove_all(path_, ignored);
+  }
+  const fs::path& path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// ---------------------------------------------------------- loadWording --
+
+TEST(TextFile, EveryTextIsTheShiftJisOfTheFile) {
+  Wording w =
+      retinadiag::loadWording(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
+  for (const std::string& name : allNames()) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(field(w, name), rdtest::toShiftJis(dataText(name)));
+  }
+}
+
+TEST(TextFile, ReadsWhatTheFormatAllows) {
+  const std::string full = repeat("あ", 39), half = repeat("ｱ", 79);
+  struct Case {
+    const char* why;
+    std::string file;
+    std::string name;  // the field to check
+    std::string text;  // its expected text, as UTF-8
+  } cases[] = {
+      {"\\\" and \\\\ are the escapes", replaced("abort.text", R"(abort.text = "a\"b\\c")"),
+       "abort.text", "a\"b\\c"},
+      {"no spaces around =", replaced("abort.text", R"(abort.text="中断")"), "abort.text", "中断"},
+      {"# inside the quotes is text; after them a comment",
+       replaced("abort.text", R"(abort.text = "#1" # note)"), "abort.text", "#1"},
+      {"an empty text", replaced("abort.text", R"(abort.text = "")"), "abort.text", ""},
+      {"CR LF line ends", joined(linesOf(dataFile()), "\r\n"), "abort.text",
+       dataText("abort.text")},
+      {"a byte order mark, as some editors write", "\xEF\xBB\xBF" + dataFile(), "abort.text",
+       dataText("abort.text")},
+      {"79 full-width columns fit the heading",
+       replaced("answer.heading1", "answer.heading1 = \"" + full + "a\""), "answer.heading1",
+       full + "a"},
+      {"a half-width katakana is one column: 79 fit",
+       replaced("answer.heading1", "answer.heading1 = \"" + half + "\""), "answer.heading1", half},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    writeFile(dir.path() / "texts.toml", c.file);
+    try {
+      Wording w = retinadiag::loadWording(dir.path() / "texts.toml");
+      EXPECT_EQ(field(w, c.name), rdtest::toShiftJis(c.text));
+    } catch (const retinadiag::TextFileError& e) {
+      ADD_FAILURE() << e.what();
+    }
+  }
+}
+
+TEST(TextFile, NamesTheLineAndTheFault) {
+  const std::string full = repeat("あ", 40), half = repeat("ｱ", 80);
+  struct Case {
+    const char* why;
+    std::string file;
+    int line;           // 0: the fault is in no one line
+    std::string fault;  // a part of the message
+  } cases[] = {
+      {"an unknown name", appended(R"(answer.label7 = "x")"), appendedLine(), "answer.label7"},
+      {"a name given twice", appended(R"(abort.text = "x")"), appendedLine(), "twice"},
+      {"a missing name", replaced("abort.text", ""), 0, "abort.text"},
+      {"no =", replaced("abort.text", R"(abort.text "x")"), lineOf("abort.text"), "name = "},
+      {"no quotes", replaced("abort.text", "abort.text = x"), lineOf("abort.text"), "quote"},
+      {"a literal string is not ours", replaced("abort.text", "abort.text = 'x'"),
+       lineOf("abort.text"), "quote"},
+      {"no closing quote", replaced("abort.text", R"(abort.text = "x)"), lineOf("abort.text"),
+       "closing quote"},
+      {"an escape that is not ours", replaced("abort.text", R"(abort.text = "a\nb")"),
+       lineOf("abort.text"), "escape"},
+      {"text after the closing quote", replaced("abort.text", R"(abort.text = "a" b)"),
+       lineOf("abort.text"), "after the closing quote"},
+      {"an emoji has no Shift-JIS form", replaced("abort.text", "abort.text = \"中断😀\""),
+       lineOf("abort.text"), "U+1F600"},
+      {"the yen sign would show as a backslash", replaced("abort.text", "abort.text = \"¥\""),
+       lineOf("abort.text"), "U+00A5"},
+      {"a tab is a control character", replaced("abort.text", "abort.text = \"a\tb\""),
+       lineOf("abort.text"), "control character"},
+      {"so is a C1 control", replaced("abort.text", "abort.text = \"a\xC2\x85z\""),
+       lineOf("abort.text"), "control character"},
+      {"bytes that are not UTF-8", replaced("abort.text", "abort.text = \"\x82\xA0\""),
+       lineOf("abort.text"), "UTF-8"},
+      {"an overlong form is not UTF-8 (it would hide a slash)",
+       replaced("abort.text", "abort.text = \"\xC0\xAF\""), lineOf("abort.text"), "UTF-8"},
+      {"nor is a surrogate", replaced("abort.text", "abort.text = \"\xED\xA0\x80\""),
+       lineOf("abort.text"), "UTF-8"},
+      {"80 full-width columns are too wide for the heading",
+       replaced("answer.heading1", "answer.heading1 = \"" + full + "\""), lineOf("answer.heading1"),
+       "80 columns"},
+      {"80 half-width columns too",
+       replaced("answer.heading1", "answer.heading1 = \"" + half + "\""), lineOf("answer.heading1"),
+       "80 columns"},
+      {"heading and subheading share a row",
+       replaced("review.subheading", "review.subheading = \"" + repeat("x", 80) + "\""),
+       lineOf("review.subheading"), "review.heading"},
+      {"the two store keys must differ",
+       replaced("store.expert", "store.expert = \"" + dataText("store.respondent") + "\""),
+       lineOf("store.expert"), "store.respondent"},
+      {"a store key must not be empty", replaced("store.respondent", "store.respondent = \"\""),
+       lineOf("store.respondent"), "empty"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    const fs::path file = dir.path() / "texts.toml";
+    writeFile(file, c.file);
+    try {
+      retinadiag::loadWording(file);
+      ADD_FAILURE() << "accepted";
+    } catch (const retinadiag::TextFileError& e) {
+      const std::string message = e.what();
+      const std::string where =
+          file.string() + (c.line ? ":" + std::to_string(c.line) + ": " : ": ");
+      EXPECT_EQ(message.rfind(where, 0), 0u) << message;
+      EXPECT_NE(message.find(c.fault), std::string::npos) << message;
+      EXPECT_EQ(message.find('\n'), std::string::npos) << message;
+    }
+  }
+}
+
+// ----------------------------------------------------- through the program --
+
+// The program copied to <dir>/bin, so that <dir>/share/retinadiag is the
+// installed place to look in.
+fs::path copyProgram(const TempDir& dir) {
+  fs::create_directories(dir.path() / "bin");
+  fs::path program = dir.path() / "bin" / "retinadiag";
+  fs::copy_file(RETINADIAG_BINARY, program);
+  return program;
+}
+
+rdtest::RunResult runCopy(const fs::path& program, const std::string& keys = "\x03") {
+  rdtest::RunOptions o;
+  o.program = program.string();
+  return rdtest::runProgram(keys, o);
+}
+
+TEST(TextFile, ProgramRefusesAFaultyFile) {
+  const std::string full = repeat("あ", 40);
+  struct Case {
+    const char* why;
+    std::string file;   // beside the program
+    bool directory;     // a directory stands in the file's place
+    int line;           // 0: no line is named
+    std::string fault;  // a part of the message
+  } cases[] = {
+      {"no file beside the program nor installed", "", false, 0, "share/retinadiag"},
+      {"a directory in the file's place", "", true, 0, "directory"},
+      {"an unknown name, its control bytes not sent on", appended("review.label9\x1b[2J = \"x\""),
+       false, appendedLine(), "review.label9"},
+      {"a missing name", replaced("review.prompt", ""), false, 0, "review.prompt"},
+      {"a line not of the form name = \"text\"", replaced("abort.text", "abort.text: \"x\""), false,
+       lineOf("abort.text"), "name = "},
+      {"a text with no Shift-JIS form", replaced("abort.text", "abort.text = \"😀\""), false,
+       lineOf("abort.text"), "Shift-JIS"},
+      {"a control character", replaced("abort.text", "abort.text = \"a\x1b[2Jb\""), false,
+       lineOf("abort.text"), "control character"},
+      {"a text too wide for its place",
+       replaced("answer.heading2", "answer.heading2 = \"" + full + "\""), false,
+       lineOf("answer.heading2"), "columns"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    fs::path program = copyProgram(dir);
+    fs::path file = program.parent_path() / retinadiag::kTextFileName;
+    if (c.directory) fs::create_directory(file);
+    if (!c.file.empty()) writeFile(file, c.file);
+    rdtest::RunResult r = runCopy(program);
+    EXPECT_TRUE(r.status.exitedWith(1)) << r.describe();
+    EXPECT_EQ(r.out, "") << "drew before the file was read";
+    std::string where =
+        "retinadiag: " + file.string() + (c.line ? ":" + std::to_string(c.line) : "");
+    EXPECT_EQ(r.err.rfind(where, 0), 0u) << r.err;
+    EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+    EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << rdtest::printable(r.err);
+  }
+}
+
+// A file that cannot be read for want of permission (root may read it all).
+TEST(TextFile, ProgramRefusesAnUnreadableFile) {
+  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
+  TempDir dir;
+  fs::path program = copyProgram(dir);
+  fs::path file = program.parent_path() / retinadiag::kTextFileName;
+  writeFile(file, dataFile());
+  fs::permissions(file, fs::perms::none);
+  rdtest::RunResult r = runCopy(program);
+  EXPECT_TRUE(r.status.exitedWith(1)) << r.describe();
+  EXPECT_EQ(r.err.rfind("retinadiag: " + file.string(), 0), 0u) << r.err;
+  EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
+}
+
+// Under a terminal a faulty file is reported before the terminal is touched.
+TEST(TextFile, FaultyFileLeavesTheTerminalAlone) {
+  TempDir dir;
+  fs::path program = copyProgram(dir);
+  writeFile(program.parent_path() / retinadiag::kTextFileName, replaced("abort.text", ""));
+  rdtest::PtyOptions o;
+  o.argv = {program.string()};
+  rdtest::PtySession s(o);
+  EXPECT_TRUE(s.wait().exitedWith(1)) << s.describe();
+  EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << rdtest::printable(s.output());
+  EXPECT_TRUE(s.screen().find("abort.text")) << s.describe();
+  EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
+}
+
+// Beside the program first, then <prefix>/share/retinadiag; the reworded
+// abort text shows which file was read.
+TEST(TextFile, ProgramLooksBesideItThenInShare) {
+  const std::string beside = "中断（横）", shared = "中断（共有）";
+  struct Case {
+    const char* why;
+    bool hasBeside, hasShared;
+    std::string shown;
+  } cases[] = {
+      {"beside the program", true, false, beside},
+      {"installed in share/retinadiag", false, true, shared},
+      {"beside wins over share", true, true, beside},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    TempDir dir;
+    fs::path program = copyProgram(dir);
+    if (c.hasBeside)
+      writeFile(program.parent_path() / retinadiag::kTextFileName,
+                replaced("abort.text", "abort.text = \"" + beside + "\""));
+    if (c.hasShared) {
+      fs::create_directories(dir.path() / "share" / "retinadiag");
+      writeFile(dir.path() / "share" / "retinadiag" / retinadiag::kTextFileName,
+                replaced("abort.text", "abort.text = \"" + shared + "\""));
+    }
+    rdtest::RunResult r = runCopy(program);
+    EXPECT_TRUE(r.status.exitedWith(0)) << r.describe();
+    rdtest::VtermScreen screen;
+    screen.feed(r.out);
+    EXPECT_TRUE(screen.find(c.shown)) << screen.dump();
+  }
+}
+
+// `cmake --install` to a prefix of our own: the program runs from there and
+// the man page is where man looks.
+TEST(TextFile, InstalledProgramStarts) {
+  TempDir prefix;
+  rdtest::RunOptions install;
+  install.program = "/bin/sh";
+  install.env["PATH"] = std::getenv("PATH") ? std::getenv("PATH") : "/usr/bin:/bin";
+  install.timeout = std::chrono::milliseconds(60000);
+  install.args = {"-c", "cmake --install \"$0\" --prefix \"$1\"",
+                  fs::path(RETINADIAG_BINARY).parent_path().string(), prefix.path().string()};
+  rdtest::RunResult installed = rdtest::runProgram("", install);
+  ASSERT_TRUE(installed.status.exitedWith(0)) << installed.describe();
+  EXPECT_TRUE(fs::is_regular_file(prefix.path() / "share/man/man1/retinadiag.1"));
+  EXPECT_FALSE(fs::exists(prefix.path() / "bin" / retinadiag::kTextFileName));
+  for (const char* keys : {"\x03", ""}) {
+    SCOPED_TRACE(*keys ? "Ctrl-C" : "end of input");
+    rdtest::RunResult r = runCopy(prefix.path() / "bin/retinadiag", keys);
+    EXPECT_TRUE(r.status.exitedWith(0)) << r.describe();
+    rdtest::VtermScreen screen;
+    screen.feed(r.out);
+    EXPECT_TRUE(screen.find(kTitle)) << screen.dump();
+    EXPECT_TRUE(screen.find(dataText("abort.text"))) << screen.dump();
+  }
+}
+
+}  // namespace
