@@ -24,10 +24,10 @@ void storeExpertRecord(AnswerStore& store, const Wording& wording) {
 void showAgreementHeader(ConsoleIo& io, const Wording& wording, AnswerStore& store) {
   Console& c = io.console;
   c.clearScreen();
-  c.setAttributes({0});
+  c.setAttributes(kAllOff);
   c.clearScreen();
   c.writeText(kAgreementHeaderText);
-  c.putChar(7);
+  c.putChar(kBell);
   storeExpertRecord(store, wording);
 }
 
@@ -37,14 +37,14 @@ void showAgreementRows(ConsoleIo& io, const Record& respondent, const Record& ex
     const Term& degree = respondent[item];
     const Term& expected = expert[item];
     c.moveCursor(7 + static_cast<int>(item), 62);
-    c.setAttributes({0});
+    c.setAttributes(kAllOff);
     c.writeTerm(degree);
     c.writeSpaces(2);
     // Two tests in turn; for an answer without a value neither holds.
     std::optional<double> r = numericValue(degree), e = numericValue(expected);
     if (r && e && *r <= *e) c.writeTerm(degree);
     if (r && e && *r > *e) {
-      c.setAttributes({5, 35});
+      c.setAttributes(kHighlight);
       c.writeTerm(expected);
     }
   }

@@ -7,8 +7,8 @@ void showCaseChoice(ConsoleIo& io) {
   Console& c = io.console;
   c.newLine();
   c.newLine();  // row 15
-  c.setAttributes({0});
-  c.setAttributes({32});
+  c.setAttributes(kAllOff);
+  c.setAttributes(kGreen);
   for (std::string_view text : {kCaseChoiceTextA, kCaseChoiceTextB, kCaseChoiceTextC,
                                 kCaseChoiceTextD, kCaseChoiceTextE, kCaseChoiceTextF}) {
     c.writeText(text);
@@ -21,7 +21,7 @@ void showCaseChoice(ConsoleIo& io) {
 void showAdvice(ConsoleIo& io, int caseLetter) {
   static constexpr std::string_view kAdvice[] = {kAdviceTextA, kAdviceTextB, kAdviceTextC,
                                                  kAdviceTextD, kAdviceTextE, kAdviceTextF};
-  io.console.setAttributes({0});
+  io.console.setAttributes(kAllOff);
   io.console.writeText(kAdvice[caseLetter - 'a']);
 }
 

@@ -5,7 +5,7 @@ namespace retinadiag {
 void showReviewHeading(ConsoleIo& io, const Wording& wording) {
   Console& c = io.console;
   c.clearScreen();
-  c.setAttributes({0});
+  c.setAttributes(kAllOff);
   c.writeText(wording.reviewHeading);
   c.writeText(wording.reviewSubheading);
 }
@@ -30,7 +30,7 @@ int showReviewAnswers(ConsoleIo& io, const Wording& wording, const Record& respo
     }
   }
   c.moveCursor(23, 10);
-  c.setAttributes({33});
+  c.setAttributes(kYellow);
   c.writeText(wording.reviewPrompt);
   int key = io.readKey();
   c.newLine();

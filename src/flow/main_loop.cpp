@@ -109,7 +109,7 @@ void MainLoop::run() {
         showCaseChoice(io_);
         showClosingMenu(io_);
         if (!io_.readTerm().isName("n")) {
-          io_.console.setAttributes({0});
+          io_.console.setAttributes(kAllOff);
           return;
         }
         place = Place::TitleScreen;
@@ -185,7 +185,7 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
   try {
     io.console.writeText(message);
     io.console.writeText(wording.abortText);
-    io.console.setAttributes({37});
+    io.console.setAttributes(kWhite);
     // The shell's prompt then starts on a row of its own.
     io.console.newLine();
   } catch (const AbortExit&) {

@@ -6,12 +6,11 @@ namespace {
 constexpr int kLabelColumn = 10;
 constexpr int kGroupRows[3] = {5, 7, 9};
 
-// ESC [ 8 A, then ESC and "[8M": the console deletes the cursor's row and
-// the seven below it. It is relative to wherever the cursor stands.
+// Eight rows up, then those eight rows deleted: relative to wherever the
+// cursor stands after the third answer.
 void removeGroup(Console& c) {
   c.cursorUp(8);
-  c.putChar(27);
-  c.writeText("[8M");
+  c.deleteLines(8);
 }
 
 }  // namespace

@@ -6,7 +6,7 @@ namespace retinadiag {
 void showClosingMenu(ConsoleIo& io) {
   Console& c = io.console;
   c.moveCursor(23, 5);
-  c.setAttributes({43});
+  c.setAttributes(kYellowBackground);
   c.writeText(kClosingMenuText);
 }
 

@@ -6,14 +6,14 @@ namespace retinadiag {
 int showTitleScreen(ConsoleIo& io) {
   Console& c = io.console;
   c.clearScreen();
-  c.setAttributes({0});
+  c.setAttributes(kAllOff);
   c.newLine();
   c.newLine();
   c.writeText(kTitleBoxText);  // rows 3 to 15
   c.newLine();
   c.newLine();
   c.newLine();
-  c.setAttributes({33});
+  c.setAttributes(kYellow);
   c.writeText(kTitlePromptText);  // row 18
   int key = io.readKey();
   c.newLine();

@@ -13,44 +13,40 @@ void Console::writeTerm(const Term& term) {
 }
 
 void Console::newLine() {
-  output_.send("\r\n");
+  output_.send(kLineBreak);
 }
 
-void Console::setAttributes(std::initializer_list<int> codes) {
-  std::string sequence = "\x1b[";
-  bool first = true;
-  for (int code : codes) {
-    if (!first) sequence += ';';
-    sequence += std::to_string(code);
-    first = false;
-  }
-  sequence += 'm';
+void Console::sendSequence(std::string_view parameter, char final) {
+  std::string sequence(kControlSequence);
+  sequence += parameter;
+  sequence += final;
   output_.send(sequence);
+}
+
+void Console::setAttributes(DisplayAttribute attribute) {
+  sendSequence(attribute.parameters, kAttributesFinal);
 }
 
 // A VT-style terminal leaves the cursor where it was on ESC [ 2 J; the
 // screens expect it at row 1, column 1 afterwards.
 void Console::clearScreen() {
-  output_.send("\x1b[2J\x1b[H");
+  output_.send(std::string(kClearScreen) + std::string(kCursorHome));
 }
 
 void Console::moveCursor(int row, int column) {
-  if (row == 0 && column == 0) {
-    output_.send("\x1b[H");
-    return;
-  }
-  output_.send("\x1b[" + std::to_string(row) + ';' + std::to_string(column) + 'H');
+  sendSequence(std::to_string(row) + ';' + std::to_string(column), kCursorPositionFinal);
 }
 
 void Console::cursorUp(int rows) {
-  output_.send(rows == 1 ? std::string("\x1b[A") : "\x1b[" + std::to_string(rows) + 'A');
+  sendSequence(std::to_string(rows), kCursorUpFinal);
 }
 
-void Console::putChar(int code) {
-  std::string bytes;
-  if (code > 255) bytes += static_cast<char>((code >> 8) & 0xFF);
-  bytes += static_cast<char>(code & 0xFF);
-  output_.send(bytes);
+void Console::deleteLines(int rows) {
+  sendSequence(std::to_string(rows), kDeleteLinesFinal);
+}
+
+void Console::putChar(char byte) {
+  output_.send(std::string_view(&byte, 1));
 }
 
 void Console::writeSpaces(int count) {

@@ -1,19 +1,12 @@
 // The console operations every screen is written with. Each call sends its
 // bytes to the ScreenOutput as one piece, so each operation reaches the
-// terminal before it returns.
-//
-// Control sequences sent here (ESC is 0x1B):
-//   ESC [ 2 J ESC [ H    clearScreen: clear, then cursor to row 1, column 1
-//   ESC [ r ; c H        moveCursor (ESC [ H when both are 0)
-//   ESC [ n A            cursorUp (ESC [ A when n is 1)
-//   ESC [ a ; b ... m    setAttributes (ESC [ m for an empty list)
-//   CR LF                newLine
-// putChar sends any byte it is given; the screens use it for BEL (7) and ESC.
+// terminal before it returns. The sequences and attributes they send are
+// named in console_sequences.hpp.
 #pragma once
 
-#include <initializer_list>
 #include <string_view>
 
+#include "services/console/console_sequences.hpp"
 #include "services/reader/entry_reader.hpp"
 #include "services/reader/term.hpp"
 #include "services/terminal/screen_output.hpp"
@@ -27,15 +20,22 @@ class Console : public MessageOutput {
   void writeText(std::string_view shiftJis) override;
   void writeTerm(const Term& term);
   void newLine();
-  void setAttributes(std::initializer_list<int> codes);
+  void setAttributes(DisplayAttribute attribute);
+  // Clears, then puts the cursor at row 1, column 1.
   void clearScreen();
   void moveCursor(int row, int column);
   void cursorUp(int rows);
-  // One byte; a code above 255 as two bytes, high byte first.
-  void putChar(int code);
+  // Deletes the cursor's row and the rows below it, `rows` in all; the rows
+  // further down move up.
+  void deleteLines(int rows);
+  // One byte: BEL, or the echo of a control key.
+  void putChar(char byte);
   void writeSpaces(int count);
 
  private:
+  // ESC [ parameter final.
+  void sendSequence(std::string_view parameter, char final);
+
   ScreenOutput& output_;
 };
 

@@ -7,10 +7,11 @@ namespace {
 
 constexpr unsigned char kKeyboardBreak = 3;
 
-// Bytes that readKey passes over: blanks, controls and the bytes that start
-// no glyph.
+// Bytes of the line that readKey passes over: blanks and controls. The line
+// holds nothing else that starts no glyph: the editor keeps only glyphs, TAB
+// and the end-of-input byte, and a two-byte glyph is passed as a whole.
 bool skippedByKeyWait(unsigned char b) {
-  return b <= 32 || b == 127 || b == 128 || b >= 253;
+  return b <= ' ';
 }
 
 }  // namespace
@@ -34,7 +35,8 @@ int Keyboard::readKey(KeyboardLine& line) {
         break;
       case Key::Kind::Control:
         if (key.byte == kKeyboardBreak) throw AbortExit{};
-        if (key.byte == '\t' || key.byte == '\b' || key.byte == '\a') console_.putChar(key.byte);
+        if (key.byte == '\t' || key.byte == '\b' || key.byte == '\a')
+          console_.putChar(static_cast<char>(key.byte));
         break;
       case Key::Kind::Glyph:
         console_.writeText(key.glyph);
@@ -72,13 +74,13 @@ void Keyboard::readLine(KeyboardLine& line) {
       if (key.byte != '\t') continue;
       key.glyph.assign(1, '\t');
     } else if (key.kind == Key::Kind::Invalid) {
-      console_.putChar('\a');
+      console_.putChar(kBell);
       continue;
     } else if (key.kind != Key::Kind::Glyph) {
       continue;
     }
     if (line.bytes.size() + key.glyph.size() > kKeyboardLineLimit) {
-      console_.putChar('\a');
+      console_.putChar(kBell);
       continue;
     }
     line.bytes += key.glyph;

@@ -1,0 +1,49 @@
+// The ECMA-48 control sequences and SGR display attributes the screens are
+// drawn with, by name. ESC is 0x1B; a control sequence is ESC [, its
+// parameters (numbers separated by ";") and a final byte.
+//
+//   ESC [ 2 J          clear the screen
+//   ESC [ H            cursor to row 1, column 1
+//   ESC [ r ; c H      cursor to row r, column c
+//   ESC [ n A          cursor up n rows
+//   ESC [ n M          delete n lines from the cursor's row down
+//   ESC [ a ; b m      display attributes
+//   CR LF              line break
+//   BEL (7)            the console bell
+#pragma once
+
+#include <string_view>
+
+namespace retinadiag {
+
+inline constexpr std::string_view kControlSequence = "\x1b[";
+inline constexpr std::string_view kClearScreen = "\x1b[2J";
+inline constexpr std::string_view kCursorHome = "\x1b[H";
+inline constexpr char kCursorPositionFinal = 'H';
+inline constexpr char kCursorUpFinal = 'A';
+inline constexpr char kDeleteLinesFinal = 'M';
+inline constexpr char kAttributesFinal = 'm';
+inline constexpr std::string_view kLineBreak = "\r\n";
+inline constexpr char kBell = 7;
+
+// A display attribute: the SGR parameters sent between ESC [ and m, as one
+// sequence.
+struct DisplayAttribute {
+  std::string_view parameters;
+
+  friend bool operator==(const DisplayAttribute&, const DisplayAttribute&) = default;
+};
+
+// The display attributes the screens set.
+inline constexpr DisplayAttribute kAllOff{"0"};
+inline constexpr DisplayAttribute kGreen{"32"};
+inline constexpr DisplayAttribute kYellow{"33"};
+inline constexpr DisplayAttribute kCyan{"36"};
+inline constexpr DisplayAttribute kWhite{"37"};
+inline constexpr DisplayAttribute kYellowBackground{"43"};
+inline constexpr DisplayAttribute kBlinkingCyan{"5;36"};
+// Blinking magenta: the agreement table's mark of a degree above the
+// expected one.
+inline constexpr DisplayAttribute kHighlight{"5;35"};
+
+}  // namespace retinadiag
