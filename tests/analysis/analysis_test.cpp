@@ -42,7 +42,7 @@ TEST(ReviewScreen, ListsTheStoredAnswersAsWritten) {
   const std::string keys =
       kToAnswers + passKeys({"1", "1.0", "0.3+0.4", "abc", "0,5", "0.50000001"}) + "n";
   VtermScreen screen;
-  screen.feed(retinadiag::testing::runSession(keys).untilWait);
+  screen.feed(rdtest::runSession(keys).untilWait);
   const std::string rule = "  " + std::string(60, '-');
   const std::array<std::string, 6> items = {
       "問１　打撲を受けた記憶の程度　･･････････････････ 1",
@@ -236,7 +236,7 @@ TEST(AgreementTable, RowsSetEachDegreeAgainstTheExpectedOne) {
 // calls before the case lines, the echoed key, attribute 0 before the advice
 // and the closing menu on yellow.
 TEST(AgreementTable, SendsItsStepsInOrder) {
-  auto run = rdtest::runProgram(kToAnswers + toCaseChoice(kSecond) + "am.\n");
+  auto run = rdtest::runChild(kToAnswers + toCaseChoice(kSecond) + "am.\n");
   const std::string header =
       "\r\n"
       "            専門家（眼科医師）の外傷性網膜剥離臨床経験則と\r\n"
@@ -360,7 +360,7 @@ TEST(ClosingMenu, OnlyNLeadsBackToTheTitle) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     // Keys after the answer would lead on from the title screen if it were shown.
-    auto run = rdtest::runProgram(toClosing + c.answer + (c.backToTitle ? "" : "x"));
+    auto run = rdtest::runChild(toClosing + c.answer + (c.backToTitle ? "" : "x"));
     EXPECT_TRUE(run.status.exitedWith(0)) << run.describe();
     VtermScreen screen;
     screen.feed(run.out);
@@ -398,7 +398,7 @@ const std::array<TableRow, 6> kFirstRows = {{{"0.2", "0.2", false},
 TEST(Resumption, WrongKeyAtTheTitleAfterACompletePassAsksTheAnswersAgain) {
   const std::string afterPass = kToAnswers + toCaseChoice(kFirst) + "en.\nx";
   VtermScreen waiting;
-  waiting.feed(retinadiag::testing::runSession(afterPass).untilWait);
+  waiting.feed(rdtest::runSession(afterPass).untilWait);
   EXPECT_EQ(waiting.rowText(1), "【問診回答の入力】　６項目の主観値（ファジィ値）を順に入力します")
       << waiting.dump();
   EXPECT_EQ(waiting.rowText(5), at(10, "問１　打撲を受けた記憶の程度　　　 ==>")) << waiting.dump();

@@ -12,7 +12,7 @@
 namespace {
 
 using namespace retinadiag;
-using namespace retinadiag::testing;
+using namespace rdtest;
 
 // One pass from the title screen through the closing menu back to it.
 const std::string kPass =

@@ -42,7 +42,7 @@ TEST(CommandLine, Arguments) {
     SCOPED_TRACE(c.why);
     RunOptions o;
     o.args = c.args;
-    rdtest::RunResult r = rdtest::runProgram("", o);
+    rdtest::RunResult r = rdtest::runChild("", o);
     EXPECT_TRUE(r.status.exitedWith(c.status)) << r.describe();
     if (c.out.empty())
       EXPECT_EQ(r.out, "");
@@ -64,7 +64,7 @@ TEST(CommandLine, HelpThatCannotBeWrittenFails) {
     RunOptions o;
     o.program = "/bin/sh";
     o.args = {"-c", "exec \"$0\" \"$1\" >/dev/full", RETINADIAG_BINARY, argument};
-    rdtest::RunResult r = rdtest::runProgram("", o);
+    rdtest::RunResult r = rdtest::runChild("", o);
     EXPECT_TRUE(r.status.exitedWith(1)) << r.describe();
     EXPECT_NE(r.err.find("retinadiag: "), std::string::npos) << r.describe();
   }

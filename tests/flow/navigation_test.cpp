@@ -11,7 +11,7 @@
 
 namespace {
 
-using rdtest::runProgram;
+using rdtest::runChild;
 
 // A text that only the start of each screen writes, as the terminal shows it.
 struct Marker {
@@ -103,7 +103,7 @@ TEST(Navigation, KeysLeadToScreens) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    auto run = runProgram(c.keys);
+    auto run = runChild(c.keys);
     EXPECT_TRUE(run.status.exitedWith(0)) << run.describe();
     EXPECT_EQ(screensDrawn(run.out), c.screens);
   }
@@ -154,7 +154,7 @@ TEST(Navigation, ResumedReviewGoesOnWithTheNextRecordWithoutClearing) {
   // the review's point, which writes the second record's answers below the
   // title screen, without its heading, and waits at its prompt.
   std::string keys = "nn" + kFirst + "x" + kSecond + kAnalysis + "n.\rx" + "b" + "n.\rx";
-  auto run = runProgram(keys);
+  auto run = runChild(keys);
   EXPECT_EQ(screensDrawn(run.out),
             "Title Question Input Input Review Table Closing Title Closing Title Abort");
   rdtest::VtermScreen screen = rdtest::screenAfter(keys);
@@ -167,7 +167,7 @@ TEST(Navigation, EndOfInputAtEveryWaitEndsTheProgram) {
   const std::string pass = "nn" + kFirst + kAnalysis;
   for (std::size_t cut = 0; cut <= pass.size(); ++cut) {
     SCOPED_TRACE("keys cut after " + std::to_string(cut) + " bytes");
-    auto run = runProgram(pass.substr(0, cut));
+    auto run = runChild(pass.substr(0, cut));
     EXPECT_TRUE(run.status.exitedWith(0)) << run.describe();
   }
 }

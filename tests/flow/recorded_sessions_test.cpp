@@ -32,7 +32,7 @@ TEST(RecordedSessions, OutputIsByteForByteTheRecordedOne) {
     SCOPED_TRACE(entry.path().filename().string());
     rdtest::RunOptions options;
     options.stdinKind = rdtest::RunOptions::Stdin::File;
-    rdtest::RunResult run = rdtest::runProgram(fileBytes(entry.path()), options);
+    rdtest::RunResult run = rdtest::runChild(fileBytes(entry.path()), options);
     EXPECT_TRUE(run.status.exitedWith(0)) << run.describe();
     EXPECT_EQ(rdtest::printable(fileBytes(recorded), 1u << 20),
               rdtest::printable(run.out, 1u << 20));

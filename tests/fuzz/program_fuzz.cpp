@@ -13,7 +13,7 @@
 namespace {
 
 using namespace retinadiag;
-using namespace retinadiag::testing;
+using namespace rdtest;
 
 // More output than any session of this size can make means a loop that no
 // longer waits for keys.

@@ -57,7 +57,7 @@ std::string label(int question) {
 // The screen while the program waits for the key after these keys.
 VtermScreen waitingScreen(const std::string& keys) {
   VtermScreen screen;
-  screen.feed(retinadiag::testing::runSession(keys).untilWait);
+  screen.feed(rdtest::runSession(keys).untilWait);
   return screen;
 }
 

@@ -65,7 +65,7 @@ TEST(TitleScreen, TextAfterTheStarStartsTwoColumnsOn) {
 TEST(TitleScreen, KeyIsEchoedInYellowRightAfterThePrompt) {
   // A wrong key draws the title anew, so look at the bytes: yellow, the
   // prompt, the echoed key, then the line break.
-  auto run = rdtest::runProgram("Q");
+  auto run = rdtest::runChild("Q");
   EXPECT_NE(run.out.find("\x1b[33m         問診の内容は次の通りです。n をｷｰｲﾝして下さい。Q\r\n"),
             std::string::npos)
       << rdtest::printable(run.out);
@@ -114,7 +114,7 @@ TEST(QuestionScreen, KeyIsEchoedAfterThePromptInYellow) {
   // The wrong key is echoed, then the screen is drawn anew and waits again.
   VtermScreen s = rdtest::screenAfter("nz");
   EXPECT_EQ(s.textAt(23, 17, 10), " n とｷｰｲﾝ ");
-  auto run = rdtest::runProgram("nz");
+  auto run = rdtest::runChild("nz");
   // The echo follows the prompt directly, before the line break.
   EXPECT_NE(run.out.find(" n とｷｰｲﾝ z\r\n"), std::string::npos) << rdtest::printable(run.out);
 }
@@ -124,7 +124,7 @@ const std::string kSixAnswers = "0.1.\r0.2.\r0.3.\r0.4.\r0.5.\r0.6.\r";
 // What the screen shows while the program waits for the key after `keys`.
 VtermScreen screenWhileWaiting(const std::string& keys) {
   VtermScreen s;
-  s.feed(retinadiag::testing::runSession(keys).untilWait);
+  s.feed(rdtest::runSession(keys).untilWait);
   return s;
 }
 
@@ -180,7 +180,7 @@ TEST(ClosingMenu, LineOnYellowBackgroundAtRow23) {
 }
 
 TEST(AbortExit, TextThenWhiteThenALineBreak) {
-  auto run = rdtest::runProgram("\x03");
+  auto run = rdtest::runChild("\x03");
   EXPECT_TRUE(run.status.exitedWith(0)) << run.describe();
   const std::string tail = "問診を中断しました。\x1b[37m\r\n";
   ASSERT_GE(run.out.size(), tail.size());
@@ -218,7 +218,7 @@ TEST(WiderTerminal, ShowsTheScreensAsAnEightyColumnOne) {
   };
   for (const std::string& keys : sessions) {
     SCOPED_TRACE(rdtest::printable(keys));
-    std::string out = retinadiag::testing::runSession(keys).untilWait;
+    std::string out = rdtest::runSession(keys).untilWait;
     VtermScreen narrow(25, 80), wide(25, 120);
     narrow.feed(out);
     wide.feed(out);

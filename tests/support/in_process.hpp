@@ -16,9 +16,9 @@
 #include "services/terminal/screen_writer.hpp"
 #include "services/text_file/text_file.hpp"
 
-namespace retinadiag::testing {
+namespace rdtest {
 
-class ScriptedKeys : public ByteSource {
+class ScriptedKeys : public retinadiag::ByteSource {
  public:
   explicit ScriptedKeys(std::string_view keys, std::size_t chunk = 4096)
       : keys_(keys), chunk_(chunk == 0 ? 1 : chunk) {}
@@ -36,7 +36,7 @@ class ScriptedKeys : public ByteSource {
   std::size_t next_ = 0;
 };
 
-class CollectedOutput : public ByteSink {
+class CollectedOutput : public retinadiag::ByteSink {
  public:
   void write(std::string_view bytes) override { bytes_.append(bytes); }
   const std::string& bytes() const { return bytes_; }
@@ -47,9 +47,9 @@ class CollectedOutput : public ByteSink {
 };
 
 // The wording of the companion text file in the source tree.
-inline const Wording& sourceWording() {
-  static const Wording wording =
-      loadWording(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
+inline const retinadiag::Wording& sourceWording() {
+  static const retinadiag::Wording wording =
+      retinadiag::loadWording(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
   return wording;
 }
 
@@ -78,15 +78,15 @@ class NotingKeys : public ScriptedKeys {
 
 // The program wired to the given keys and output, as on a terminal of the
 // given encoding; KeyboardType lets a harness watch the line editor.
-template <class KeyboardType = Keyboard>
-void runWith(ByteSource& keys, ByteSink& output,
-             TerminalEncoding encoding = TerminalEncoding::Utf8) {
-  ScreenWriter screen(output, encoding);
-  KeyDecoder decoder(keys, encoding);
+template <class KeyboardType = retinadiag::Keyboard>
+void runWith(retinadiag::ByteSource& keys, retinadiag::ByteSink& output,
+             retinadiag::TerminalEncoding encoding = retinadiag::TerminalEncoding::Utf8) {
+  retinadiag::ScreenWriter screen(output, encoding);
+  retinadiag::KeyDecoder decoder(keys, encoding);
   KeyboardType keyboard(decoder, screen);
-  Console console(screen);
-  ConsoleIo io{console, keyboard, {}};
-  runProgram(io, sourceWording());
+  retinadiag::Console console(screen);
+  retinadiag::ConsoleIo io{console, keyboard, {}};
+  retinadiag::runProgram(io, sourceWording());
 }
 
 struct InProcessRun {
@@ -95,13 +95,14 @@ struct InProcessRun {
 };
 
 // The whole program on the given keys.
-inline InProcessRun runSession(std::string_view keys,
-                               TerminalEncoding encoding = TerminalEncoding::Utf8,
-                               std::size_t chunk = 4096) {
+inline InProcessRun runSession(
+    std::string_view keys,
+    retinadiag::TerminalEncoding encoding = retinadiag::TerminalEncoding::Utf8,
+    std::size_t chunk = 4096) {
   CollectedOutput output;
   NotingKeys source(keys, chunk, output);
   runWith(source, output, encoding);
   return {output.bytes(), output.bytes().substr(0, source.writtenBefore())};
 }
 
-}  // namespace retinadiag::testing
+}  // namespace rdtest

@@ -188,7 +188,7 @@ void checkExec(int error_fd, pid_t pid, const std::string& program) {
   }
 }
 
-// ------------------------------------------------------------ runProgram --
+// --------------------------------------------------------------- runChild --
 
 std::string RunResult::describe() const {
   return "status: " + status.describe() + "\n--- stdout (" + std::to_string(out.size()) +
@@ -196,7 +196,7 @@ std::string RunResult::describe() const {
          " bytes) ---\n" + printable(err) + "\n";
 }
 
-RunResult runProgram(std::string_view stdinBytes, const RunOptions& options) {
+RunResult runChild(std::string_view stdinBytes, const RunOptions& options) {
   // A program that exits without reading all of its input must not kill
   // the test with SIGPIPE; the child gets SIGPIPE back at its default.
   signal(SIGPIPE, SIG_IGN);
@@ -319,7 +319,7 @@ RunResult runProgram(std::string_view stdinBytes, const RunOptions& options) {
 
 VtermScreen screenAfter(std::string_view keys, const RunOptions& options) {
   VtermScreen screen;
-  const RunResult run = runProgram(keys, options);
+  const RunResult run = runChild(keys, options);
   if (run.status.timedOut) ADD_FAILURE() << "the program did not end\n" << run.describe();
   try {
     screen.feed(run.out);

@@ -57,7 +57,7 @@ struct RunResult {
 // process group are killed and status.timedOut is set). Every signal starts
 // at its default disposition and unblocked, except options.ignoredSignals.
 // Throws std::runtime_error if the program cannot be started.
-RunResult runProgram(std::string_view stdinBytes, const RunOptions& options = {});
+RunResult runChild(std::string_view stdinBytes, const RunOptions& options = {});
 
 // Runs the program on keys and feeds its stdout into a fresh 80x25 screen.
 // Adds a gtest failure if the run timed out or stdout is not valid UTF-8.

@@ -210,7 +210,7 @@ TEST(ShiftJis, ThrowsOnWhatDoesNotRoundTrip) {
   }
 }
 
-// ------------------------------------------------------------- runProgram --
+// --------------------------------------------------------------- runChild --
 
 RunOptions shell(const std::string& script) {
   RunOptions o;
@@ -223,7 +223,7 @@ TEST(RunProgram, LargeInputAndOutputDoNotDeadlock) {
   // Far beyond the pipe buffers in both directions at once.
   std::string input;
   for (int i = 0; input.size() < (4u << 20); ++i) input += "line " + std::to_string(i) + "\n";
-  const RunResult r = runProgram(input, shell("cat; echo err >&2; exit 3"));
+  const RunResult r = runChild(input, shell("cat; echo err >&2; exit 3"));
   EXPECT_TRUE(r.status.exitedWith(3)) << r.status.describe();
   EXPECT_TRUE(r.out == input) << "stdout differs, " << r.out.size() << " bytes";
   EXPECT_EQ(r.err, "err\n");
@@ -232,10 +232,10 @@ TEST(RunProgram, LargeInputAndOutputDoNotDeadlock) {
 TEST(RunProgram, EnvironmentIsOnlyWhatTheOptionsGive) {
   RunOptions o;
   o.program = "/usr/bin/env";
-  EXPECT_EQ(runProgram("", o).out, "LANG=C.UTF-8\nLC_ALL=C.UTF-8\nPATH=/usr/bin:/bin\n");
+  EXPECT_EQ(runChild("", o).out, "LANG=C.UTF-8\nLC_ALL=C.UTF-8\nPATH=/usr/bin:/bin\n");
   o.env["LANG"] = "ja_JP.SJIS";
   o.env.erase("LC_ALL");
-  EXPECT_EQ(runProgram("", o).out, "LANG=ja_JP.SJIS\nPATH=/usr/bin:/bin\n");
+  EXPECT_EQ(runChild("", o).out, "LANG=ja_JP.SJIS\nPATH=/usr/bin:/bin\n");
 }
 
 TEST(RunProgram, ReportsHowTheChildEnded) {
@@ -267,7 +267,7 @@ TEST(RunProgram, ReportsHowTheChildEnded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    const RunResult r = runProgram("keys", c.options);
+    const RunResult r = runChild("keys", c.options);
     EXPECT_EQ(r.out, c.expected_out) << r.describe();
     EXPECT_EQ(r.status.exited, c.expected.exited) << r.describe();
     EXPECT_EQ(r.status.code, c.expected.code) << r.describe();
@@ -280,7 +280,7 @@ TEST(RunProgram, ThrowsWhenTheProgramCannotStart) {
   RunOptions o;
   o.program = "/nonexistent/retinadiag";
   try {
-    runProgram("", o);
+    runChild("", o);
     ADD_FAILURE() << "no exception";
   } catch (const std::runtime_error& e) {
     EXPECT_NE(std::string(e.what()).find("/nonexistent/retinadiag"), std::string::npos);

@@ -14,9 +14,9 @@
 namespace {
 
 using namespace retinadiag;
+using rdtest::CollectedOutput;
+using rdtest::ScriptedKeys;
 using rdtest::toShiftJis;
-using retinadiag::testing::CollectedOutput;
-using retinadiag::testing::ScriptedKeys;
 
 std::string describe(const Key& key) {
   switch (key.kind) {
@@ -250,12 +250,12 @@ TEST(Replay, EnterMayBeCrLfOrCrLf) {
   for (char& c : lf)
     if (c == '\r') c = '\n';
   for (char c : typed) crlf += c == '\r' ? std::string("\r\n") : std::string(1, c);
-  auto expected = rdtest::runProgram(typed).out;
-  EXPECT_EQ(rdtest::runProgram(lf).out, expected);
-  EXPECT_EQ(rdtest::runProgram(crlf).out, expected);
+  auto expected = rdtest::runChild(typed).out;
+  EXPECT_EQ(rdtest::runChild(lf).out, expected);
+  EXPECT_EQ(rdtest::runChild(crlf).out, expected);
   rdtest::RunOptions file;
   file.stdinKind = rdtest::RunOptions::Stdin::File;
-  EXPECT_EQ(rdtest::runProgram(lf, file).out, expected);
+  EXPECT_EQ(rdtest::runChild(lf, file).out, expected);
 }
 
 }  // namespace

@@ -432,7 +432,7 @@ TEST(EntryReader, WritesTheMessageBeforeTheDroppedRestIsTyped) {
 // column 1 of the row after them.
 TEST(EntryReader, ShowsAnErrorBelowTheTypedLineAndWaitsAgain) {
   rdtest::VtermScreen screen;
-  screen.feed(retinadiag::testing::runSession("nn0.5 0.6.\n").untilWait);
+  screen.feed(rdtest::runSession("nn0.5 0.6.\n").untilWait);
   EXPECT_TRUE(screen.rowText(5).ends_with("==> 0.5 0.6.")) << screen.dump();
   EXPECT_EQ(screen.rowText(6), "ERR 1 オペレータの用法に誤りがあります") << screen.dump();
   EXPECT_EQ(screen.rowText(7), " 0.5 <<0.6>> .") << screen.dump();

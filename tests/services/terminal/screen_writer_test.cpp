@@ -17,10 +17,10 @@
 
 namespace {
 
+using rdtest::CollectedOutput;
 using rdtest::toShiftJis;
 using retinadiag::ScreenWriter;
 using retinadiag::TerminalEncoding;
-using retinadiag::testing::CollectedOutput;
 
 std::string utf8Of(const std::vector<std::string>& sends) {
   CollectedOutput out;
@@ -131,8 +131,8 @@ TEST(ScreenWriter, CursorModelFollowsTheTerminal) {
 // before conversion: nothing but the encoding differs.
 TEST(ScreenWriter, WholeSessionDiffersOnlyInEncoding) {
   std::string keys = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnbm.\n";
-  std::string sjis = retinadiag::testing::runSession(keys, TerminalEncoding::ShiftJis).output;
-  std::string utf8 = retinadiag::testing::runSession(keys, TerminalEncoding::Utf8).output;
+  std::string sjis = rdtest::runSession(keys, TerminalEncoding::ShiftJis).output;
+  std::string utf8 = rdtest::runSession(keys, TerminalEncoding::Utf8).output;
   std::string converted = rdtest::fromShiftJis(sjis);
   // The UTF-8 session adds a column move after each star.
   std::string withoutMoves;
@@ -171,7 +171,7 @@ TEST(LocaleEncoding, ShiftJisLocaleGetsShiftJisAndAnyOtherUtf8) {
   const std::string prompt = "問診の内容は次の通りです。n をｷｰｲﾝして下さい。";
   rdtest::RunOptions other;
   other.env = {{"PATH", "/usr/bin:/bin"}, {"LANG", "C"}};
-  auto ascii = rdtest::runProgram("\x03", other);
+  auto ascii = rdtest::runChild("\x03", other);
   EXPECT_NE(ascii.out.find(prompt), std::string::npos)
       << "a locale that is not Shift-JIS gets UTF-8";
 
@@ -179,12 +179,12 @@ TEST(LocaleEncoding, ShiftJisLocaleGetsShiftJisAndAnyOtherUtf8) {
   if (dir.empty()) GTEST_SKIP() << "localedef cannot make a Shift-JIS locale here";
   rdtest::RunOptions sjis;
   sjis.env = {{"PATH", "/usr/bin:/bin"}, {"LOCPATH", dir}, {"LANG", "ja_JP.SJIS"}};
-  auto run = rdtest::runProgram("\x03", sjis);
+  auto run = rdtest::runChild("\x03", sjis);
   EXPECT_NE(run.out.find(rdtest::toShiftJis(prompt)), std::string::npos)
       << rdtest::printable(run.out);
   EXPECT_EQ(run.out.find(prompt), std::string::npos);
   // Keys typed in Shift-JIS are read as such: a two-byte key is a visible key.
-  auto keyed = rdtest::runProgram(rdtest::toShiftJis("あ") + "\x03", sjis);
+  auto keyed = rdtest::runChild(rdtest::toShiftJis("あ") + "\x03", sjis);
   EXPECT_NE(keyed.out.find(rdtest::toShiftJis(prompt) + rdtest::toShiftJis("あ")),
             std::string::npos)
       << rdtest::printable(keyed.out);

@@ -281,7 +281,7 @@ fs::path copyProgram(const TempDir& dir) {
 rdtest::RunResult runCopy(const fs::path& program, const std::string& keys = "\x03") {
   rdtest::RunOptions o;
   o.program = program.string();
-  return rdtest::runProgram(keys, o);
+  return rdtest::runChild(keys, o);
 }
 
 TEST(TextFile, ProgramRefusesAFaultyFile) {
@@ -398,7 +398,7 @@ TEST(TextFile, InstalledProgramStarts) {
   install.timeout = std::chrono::milliseconds(60000);
   install.args = {"-c", "cmake --install \"$0\" --prefix \"$1\"",
                   fs::path(RETINADIAG_BINARY).parent_path().string(), prefix.path().string()};
-  rdtest::RunResult installed = rdtest::runProgram("", install);
+  rdtest::RunResult installed = rdtest::runChild("", install);
   ASSERT_TRUE(installed.status.exitedWith(0)) << installed.describe();
   EXPECT_TRUE(fs::is_regular_file(prefix.path() / "share/man/man1/retinadiag.1"));
   EXPECT_FALSE(fs::exists(prefix.path() / "bin" / retinadiag::kTextFileName));
