@@ -1,5 +1,6 @@
 #include <memory>
 
+#include "analysis/agreement_rows.hpp"
 #include "analysis/analysis.hpp"
 #include "analysis/analysis_texts.hpp"
 
@@ -33,20 +34,14 @@ void showAgreementHeader(ConsoleIo& io, const Wording& wording, AnswerStore& sto
 
 void showAgreementRows(ConsoleIo& io, const Record& respondent, const Record& expert) {
   Console& c = io.console;
-  for (std::size_t item = 1; item <= 6; ++item) {
-    const Term& degree = respondent[item];
-    const Term& expected = expert[item];
-    c.moveCursor(7 + static_cast<int>(item), 62);
+  int row = 8;
+  for (const AgreementRow& agreement : agreementRows(respondent, expert)) {
+    c.moveCursor(row++, 62);
     c.setAttributes(kAllOff);
-    c.writeTerm(degree);
+    c.writeTerm(*agreement.degree);
     c.writeSpaces(2);
-    // Two tests in turn; for an answer without a value neither holds.
-    std::optional<double> r = numericValue(degree), e = numericValue(expected);
-    if (r && e && *r <= *e) c.writeTerm(degree);
-    if (r && e && *r > *e) {
-      c.setAttributes(kHighlight);
-      c.writeTerm(expected);
-    }
+    if (agreement.highlighted) c.setAttributes(kHighlight);
+    if (agreement.second) c.writeTerm(*agreement.second);
   }
 }
 

@@ -1,10 +1,12 @@
 // The fuzzy analysis: the review of the stored answers, the agreement table
 // against the ophthalmologist's expected degrees, the case choice and the
 // advice. The lookups of stored records between these steps are made by the
-// navigation, which can later go on with the next record from there.
+// navigation, which can later go on with the next record from there. What the
+// screens show is decided apart from the drawing: agreement_rows.hpp,
+// advice.hpp, degree_value.hpp.
 #pragma once
 
-#include <optional>
+#include <string_view>
 
 #include "services/console/console_io.hpp"
 #include "services/store/answer_store.hpp"
@@ -28,11 +30,7 @@ void showAgreementRows(ConsoleIo& io, const Record& respondent, const Record& ex
 
 // The six cases in green below the table, one key, and its advice.
 void showCaseChoice(ConsoleIo& io);
-void showAdvice(ConsoleIo& io, int caseLetter);
-
-// The numeric value of an answer: a number, or an arithmetic expression of
-// numbers (+ - * / ^ // mod and prefix - and +); nothing for anything else,
-// or for an expression without a finite value (a division by zero).
-std::optional<double> numericValue(const Term& answer);
+// The advice of the case chosen, right after the echoed key.
+void showAdvice(ConsoleIo& io, std::string_view advice);
 
 }  // namespace retinadiag

@@ -1,3 +1,4 @@
+#include "analysis/advice.hpp"
 #include "analysis/analysis.hpp"
 #include "analysis/analysis_texts.hpp"
 
@@ -15,14 +16,12 @@ void showCaseChoice(ConsoleIo& io) {
     c.newLine();
   }
   int key = io.readKey();  // echoed at row 21, column 1
-  if (key >= 'a' && key <= 'f') showAdvice(io, key);
+  if (std::optional<std::string_view> advice = adviceText(key)) showAdvice(io, *advice);
 }
 
-void showAdvice(ConsoleIo& io, int caseLetter) {
-  static constexpr std::string_view kAdvice[] = {kAdviceTextA, kAdviceTextB, kAdviceTextC,
-                                                 kAdviceTextD, kAdviceTextE, kAdviceTextF};
+void showAdvice(ConsoleIo& io, std::string_view advice) {
   io.console.setAttributes(kAllOff);
-  io.console.writeText(kAdvice[caseLetter - 'a']);
+  io.console.writeText(advice);
 }
 
 }  // namespace retinadiag

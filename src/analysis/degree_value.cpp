@@ -3,7 +3,7 @@
 #include <iterator>
 #include <string_view>
 
-#include "analysis/analysis.hpp"
+#include "analysis/degree_value.hpp"
 
 namespace retinadiag {
 namespace {
