@@ -1,51 +1,108 @@
 #include "flow/command_line.hpp"
 
-#include <sys/ioctl.h>
-#include <unistd.h>
+#include <libintl.h>
 
 #include <cerrno>
 #include <clocale>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <optional>
+#include <string>
 #include <string_view>
 
 #include "flow/program.hpp"
 #include "services/terminal/terminal.hpp"
+#include "services/terminal/terminal_size.hpp"
 #include "services/text_file/text_file.hpp"
 
 namespace retinadiag {
 namespace {
 
-constexpr std::string_view kUsage = "Usage: retinadiag [--help | --version]\n";
+const char* usage() {
+  return gettext(
+      "Usage: retinadiag [--texts FILE]\n"
+      "       retinadiag -h | --help | --version\n");
+}
 
-constexpr std::string_view kHelp =
-    "Usage: retinadiag [--help | --version]\n"
-    "A fuzzy self-diagnosis of retinal detachment after an injury to the eye, in\n"
-    "Japanese, for an 80x25 terminal (Shift-JIS, or UTF-8 converted on the fly).\n"
-    "\n"
-    "Answer each of the six questions with a degree from 0.0 (absolutely false\n"
-    "for me) to 1.0 (absolutely true), ending it with a full stop and Enter, for\n"
-    "example 0.6. ; then give a name (pemo.). Single keys (n, m, t, a to f) move\n"
-    "between the screens; Ctrl-C ends the program. Keys may also come from a\n"
-    "pipe or file.\n"
-    "\n"
-    "The short texts of the screens are read from retinadiag-texts.toml, beside\n"
-    "the program or in its installed share/retinadiag directory.\n"
-    "\n"
-    "  --help     show this help and exit\n"
-    "  --version  show the version and exit\n"
-    "\n"
-    "Exit status: 0 when the questionnaire ends, 1 when it cannot start,\n"
-    "2 for a wrong argument.\n";
+const char* help() {
+  return gettext(
+      "A fuzzy self-diagnosis of retinal detachment after an injury to the eye, in\n"
+      "Japanese, for a terminal of at least 80 columns by 24 rows (Shift-JIS, or\n"
+      "UTF-8 converted on the fly). It gives advice; it is no medical diagnosis.\n"
+      "\n"
+      "Answer each of the six questions with a degree from 0.0 (absolutely false\n"
+      "for me) to 1.0 (absolutely true), ending it with a full stop and Enter, for\n"
+      "example 0.6. ; then give a name (pemo.). Single keys (n, m, t, a to f) move\n"
+      "between the screens; Ctrl-C ends the program. Keys may also come from a\n"
+      "pipe or file.\n"
+      "\n"
+      "The short texts of the screens are read from retinadiag-texts.toml, beside\n"
+      "the program or in its installed share/retinadiag directory.\n"
+      "\n"
+      "  --texts FILE  read the short texts from FILE instead\n"
+      "  -h, --help    show this help and exit\n"
+      "  --version     show the version and exit\n"
+      "\n"
+      "Exit status: 0 when the questionnaire ends, 1 when it cannot start,\n"
+      "2 for a wrong argument.\n");
+}
+
+// What the command line asks for. A wrong argument sets `fault`, a message
+// that names `faulty`.
+struct Request {
+  enum class Action { Questionnaire, Help, Version } action = Action::Questionnaire;
+  std::optional<std::filesystem::path> texts;
+  const char* fault = nullptr;
+  const char* faulty = nullptr;
+};
+
+// -h, --help and --version stand alone; --texts FILE (or --texts=FILE) may
+// be given once. The first argument that cannot be taken is named.
+Request parse(int argc, char** argv) {
+  Request request;
+  if (argc > 1) {
+    std::string_view first = argv[1];
+    if (first == "-h" || first == "--help") request.action = Request::Action::Help;
+    if (first == "--version") request.action = Request::Action::Version;
+    if (request.action != Request::Action::Questionnaire) {
+      if (argc > 2) {
+        request.fault = gettext("retinadiag: unexpected argument '%s'\n");
+        request.faulty = argv[2];
+      }
+      return request;
+    }
+  }
+  for (int i = 1; i < argc; ++i) {
+    std::string_view argument = argv[i];
+    bool texts = argument == "--texts" || argument.starts_with("--texts=");
+    if (!texts || request.texts) {
+      request.fault = gettext("retinadiag: unexpected argument '%s'\n");
+      request.faulty = argv[i];
+      return request;
+    }
+    std::string_view file = argument.size() > 7 ? argument.substr(8)
+                            : i + 1 < argc      ? argv[++i]
+                                                : "";
+    if (file.empty()) {
+      request.fault = gettext("retinadiag: option '%s' needs a file name\n");
+      request.faulty = "--texts";
+      return request;
+    }
+    request.texts = std::filesystem::path(file);
+  }
+  return request;
+}
 
 // Help or version on standard output; false, with a message, when it cannot
 // be written (a full disk, a closed output).
 bool printed(std::string_view text) {
   std::fwrite(text.data(), 1, text.size(), stdout);
   if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-  std::fprintf(stderr, "retinadiag: cannot write to standard output: %s\n", std::strerror(errno));
+  std::fprintf(stderr, gettext("retinadiag: cannot write to standard output: %s\n"),
+               std::strerror(errno));
   return false;
 }
 
@@ -56,30 +113,36 @@ std::filesystem::path programDirectory(const char* argv0) {
   return self.parent_path();
 }
 
-// Too small a terminal would wrap the screens wrongly; only a terminal on
-// standard output is asked, and never by a cursor query, which a replayed
-// session would not answer.
-bool terminalTooSmall() {
-  winsize size{};
-  if (!isatty(STDOUT_FILENO) || ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) != 0) return false;
-  if (size.ws_col == 0 || size.ws_row == 0) return false;  // size unknown
-  if (size.ws_col >= 80 && size.ws_row >= 25) return false;
+// A terminal that cannot move the cursor, or too small a one, would show the
+// screens wrongly; a pipe or file takes them as they are.
+bool terminalUnfit() {
+  if (!outputIsTerminal()) return false;
+  const char* term = std::getenv("TERM");
+  if (term != nullptr && std::string_view(term) == "dumb") {
+    std::fputs(gettext("retinadiag: this terminal (TERM=dumb) cannot place the cursor or clear "
+                       "the screen; start the program in a terminal such as xterm\n"),
+               stderr);
+    return true;
+  }
+  std::optional<TerminalSize> size = outputTerminalSize();
+  if (!size || largeEnough(*size)) return false;
   std::fprintf(stderr,
-               "retinadiag: the terminal is %u columns by %u rows; it needs at least 80 by 25\n",
-               size.ws_col, size.ws_row);
+               gettext("retinadiag: the terminal is %d columns by %d rows; the screens need at "
+                       "least %d by %d: make the window larger and start again\n"),
+               size->columns, size->rows, kSmallestTerminal.columns, kSmallestTerminal.rows);
   return true;
 }
 
-int runQuestionnaire(const char* argv0) {
-  std::setlocale(LC_CTYPE, "");
+int runQuestionnaire(const char* argv0, const std::optional<std::filesystem::path>& texts) {
   Wording wording;
   try {
-    wording = loadWording(findTextFile(programDirectory(argv0), RETINADIAG_DATADIR));
+    wording =
+        loadWording(texts ? *texts : findTextFile(programDirectory(argv0), RETINADIAG_DATADIR));
   } catch (const TextFileError& error) {
     std::fprintf(stderr, "retinadiag: %s\n", error.what());
     return 1;
   }
-  if (terminalTooSmall()) return 1;
+  if (terminalUnfit()) return 1;
 
   TerminalEncoding encoding = localeEncoding();
   PosixTerminal terminal;
@@ -98,21 +161,22 @@ int runQuestionnaire(const char* argv0) {
 }  // namespace
 
 int startFromCommandLine(int argc, char** argv) {
-  if (argc > 1) {
-    std::string_view first = argv[1];
-    bool known = first == "--help" || first == "--version";
-    if (argc == 2 && known)
-      return printed(first == "--help" ? kHelp : "retinadiag " RETINADIAG_VERSION "\n") ? 0 : 1;
-    // One option at most: name the first argument that cannot be taken.
-    std::fprintf(stderr, "retinadiag: unexpected argument '%s'\n", known ? argv[2] : argv[1]);
-    std::fwrite(kUsage.data(), 1, kUsage.size(), stderr);
+  std::setlocale(LC_CTYPE, "");
+  Request request = parse(argc, argv);
+  if (request.fault != nullptr) {
+    std::fprintf(stderr, request.fault, request.faulty);
+    std::fputs(usage(), stderr);
     return 2;
   }
+  if (request.action == Request::Action::Help)
+    return printed(std::string(usage()) + '\n' + help()) ? 0 : 1;
+  if (request.action == Request::Action::Version)
+    return printed("retinadiag " RETINADIAG_VERSION "\n") ? 0 : 1;
 
   // What the C library cannot give (an encoding converter, memory) ends the
   // program with a message; the terminal is put back on the way out.
   try {
-    return runQuestionnaire(argv[0]);
+    return runQuestionnaire(argv[0], request.texts);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "retinadiag: %s\n", error.what());
     return 1;

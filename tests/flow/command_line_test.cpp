@@ -1,12 +1,16 @@
-// The program as started from a shell: its arguments and the size of the
-// terminal it is started on.
+// The program as started from a shell: its arguments, the texts file named
+// on it, and the terminal it is started on.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -30,12 +34,18 @@ TEST(CommandLine, Arguments) {
        0,
        "retinadiag " RETINADIAG_PROJECT_VERSION "\n",
        ""},
-      {"a short option we do not have", {"-h"}, 2, "", "Usage: retinadiag"},
+      {"-h is --help", {"-h"}, 0, "--texts FILE", ""},
+      {"a short option we do not have", {"-x"}, 2, "", "'-x'"},
       {"a near miss of --help", {"--helps"}, 2, "", "--helps"},
       {"an empty argument", {""}, 2, "", "Usage: retinadiag"},
       {"an operand", {"pemo"}, 2, "", "pemo"},
       {"the wrong argument is the one named", {"--help", "extra"}, 2, "", "'extra'"},
       {"the wrong argument is the one named", {"--version", "--help"}, 2, "", "'--help'"},
+      {"-h stands alone too", {"-h", "--version"}, 2, "", "'--version'"},
+      {"--texts without its file", {"--texts"}, 2, "", "'--texts' needs a file name"},
+      {"--texts with an empty file name", {"--texts="}, 2, "", "'--texts' needs a file name"},
+      {"--texts given twice", {"--texts", "a", "--texts", "b"}, 2, "", "argument '--texts'"},
+      {"--help is no file name for --texts", {"--texts", "a", "--help"}, 2, "", "'--help'"},
       {"no arguments: the questionnaire", {}, 0, "\x1b[2J", ""},
   };
   for (const Case& c : cases) {
@@ -70,9 +80,9 @@ TEST(CommandLine, HelpThatCannotBeWrittenFails) {
   }
 }
 
-// Too small a terminal: one line saying what is needed and what was found,
-// status 1, nothing drawn and the settings untouched. The size is asked of
-// the terminal only, never by a cursor query.
+// Too small a terminal: one line saying what was found, what is needed and
+// what to do, status 1, nothing drawn and the settings untouched. The size is
+// asked of the terminal only, never by a cursor query.
 TEST(CommandLine, TerminalTooSmall) {
   struct Case {
     const char* why;
@@ -80,8 +90,11 @@ TEST(CommandLine, TerminalTooSmall) {
     bool starts;
     std::string found;  // in the message: the size found
   } cases[] = {
-      {"one row short", 24, 80, false, "24"},  {"one column short", 25, 79, false, "79"},
-      {"a tiny terminal", 3, 10, false, "10"}, {"exactly 80x25 is enough", 25, 80, true, ""},
+      {"one row short of 80x24", 23, 80, false, "23"},
+      {"one column short of 80x24", 24, 79, false, "79"},
+      {"a tiny terminal", 3, 10, false, "10"},
+      {"exactly 80x24, the usual default, is enough", 24, 80, true, ""},
+      {"80x25, the designed console", 25, 80, true, ""},
       {"larger is fine", 50, 132, true, ""},
   };
   for (const Case& c : cases) {
@@ -101,8 +114,9 @@ TEST(CommandLine, TerminalTooSmall) {
       EXPECT_EQ(message.find('\x1b'), std::string::npos) << rdtest::printable(message);
       EXPECT_EQ(message.rfind("retinadiag: ", 0), 0u) << rdtest::printable(message);
       EXPECT_EQ(message.find('\n'), message.size() - 1) << rdtest::printable(message);
-      for (const std::string& number : {std::string("80"), std::string("25"), c.found})
-        EXPECT_NE(message.find(number), std::string::npos) << number << " in " << message;
+      for (const std::string& part :
+           {std::string("80"), std::string("24"), c.found, std::string("make the window larger")})
+        EXPECT_NE(message.find(part), std::string::npos) << part << " in " << message;
     }
     EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
   }
@@ -117,6 +131,128 @@ TEST(CommandLine, SizeIsAskedOnlyOfAnOutputTerminal) {
   PtySession s(o);
   EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
   EXPECT_EQ(s.output(), "");
+}
+
+// Every cell of the first rows of two screens as a user sees it: glyph,
+// background and reverse video, and the colour and blink of a glyph (a blank
+// shows neither).
+void expectSameRows(const rdtest::VtermScreen& shown, const rdtest::VtermScreen& designed,
+                    int rows) {
+  for (int row = 1; row <= rows; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      rdtest::CellInfo a = shown.cell(row, col), b = designed.cell(row, col);
+      SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(col));
+      EXPECT_EQ(a.text, b.text);
+      EXPECT_EQ(a.bg, b.bg);
+      EXPECT_EQ(a.reverse, b.reverse);
+      if (a.text != " ") {
+        EXPECT_EQ(a.fg, b.fg);
+        EXPECT_EQ(a.blink, b.blink);
+      }
+      if (a.text != b.text) return;  // one mismatch says enough
+    }
+  }
+}
+
+// A whole pass on an 80x24 terminal shows at every wait what rows 1 to 24
+// of the designed 80x25 console show, and nothing reaches row 25 there:
+// nothing scrolls away.
+TEST(CommandLine, WholePassAt80x24) {
+  struct Step {
+    const char* why;
+    std::string keys;
+    std::string shown;  // last drawn before the wait
+  } steps[] = {
+      {"title", "", "して下さい"},
+      {"questions", "n", "問６"},
+      {"answer input, first degree", "n", "問１"},
+      {"answers, name and the three key lines", "0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\r",
+       "解析に進みます"},
+      {"review", "n", "0.5"},
+      {"agreement table and case choice", "n", "全てなら"},
+      {"advice and closing line", "b", "MS-DOS"},
+  };
+  PtyOptions o;
+  o.rows = 24;
+  PtySession s(o);
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.why);
+    s.send(step.keys);
+    ASSERT_TRUE(s.waitForText(step.shown)) << s.describe();
+    s.readFor(std::chrono::milliseconds(100));  // the rest of the screen
+    rdtest::VtermScreen designed(25, 80);
+    designed.feed(s.output());
+    expectSameRows(s.screen(), designed, 24);
+    EXPECT_EQ(designed.rowText(25), "") << designed.dump();
+    EXPECT_EQ(s.screen().cursor(), designed.cursor());
+  }
+  s.send("m.\r");
+  EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+}
+
+// TERM=dumb cannot place the cursor: refused on a terminal before anything is
+// drawn; a pipe takes the screens as ever.
+TEST(CommandLine, DumbTerminal) {
+  PtyOptions o;
+  o.env["TERM"] = "dumb";
+  PtySession s(o);
+  EXPECT_TRUE(s.wait().exitedWith(1)) << s.describe();
+  EXPECT_EQ(s.output().find('\x1b'), std::string::npos) << rdtest::printable(s.output());
+  EXPECT_NE(s.output().find("TERM=dumb"), std::string::npos) << s.output();
+  EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
+
+  RunOptions piped;
+  piped.env["TERM"] = "dumb";
+  rdtest::RunResult r = rdtest::runChild("\x03", piped);
+  EXPECT_TRUE(r.status.exitedWith(0)) << r.describe();
+  EXPECT_EQ(r.out.rfind("\x1b[2J", 0), 0u) << r.describe();
+}
+
+std::string sourceTexts() {
+  std::ifstream file(RETINADIAG_SOURCE_DIR "/data/retinadiag-texts.toml", std::ios::binary);
+  std::ostringstream text;
+  text << file.rdbuf();
+  return text.str();
+}
+
+// --texts FILE: that file is read instead of the one beside the program,
+// through the same loader, so its faults are told as the usual file's are.
+TEST(CommandLine, TextsFileNamed) {
+  const std::string texts = sourceTexts();
+  const std::string heading = "answer.heading1 = \"";
+  const std::size_t at = texts.find(heading) + heading.size();
+  const std::string reworded = texts.substr(0, at) + "改めた見出し" + texts.substr(at);
+  struct Case {
+    const char* why;
+    std::string file;  // written to the temporary directory; "" for none
+    bool joined;       // --texts=FILE rather than --texts FILE
+    int status;
+    std::string out;  // in stdout
+    std::string err;  // in stderr, after the file's name ("" when stderr must be empty)
+  } cases[] = {
+      {"a reworded file is what the screen shows", reworded, false, 0, "改めた見出し", ""},
+      {"the same given as --texts=FILE", reworded, true, 0, "改めた見出し", ""},
+      {"a missing file is named", "", false, 1, "", ": cannot be read"},
+      {"a faulty line is named", "abort.text = \"x\"\nno text here\n", false, 1, "", ":2:"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    rdtest::TempDir dir;
+    const std::filesystem::path file = dir.path() / "my-texts.toml";
+    if (!c.file.empty()) std::ofstream(file, std::ios::binary) << c.file;
+    RunOptions o;
+    o.args = c.joined ? std::vector<std::string>{"--texts=" + file.string()}
+                      : std::vector<std::string>{"--texts", file.string()};
+    rdtest::RunResult r = rdtest::runChild("nn\x03", o);
+    EXPECT_TRUE(r.status.exitedWith(c.status)) << r.describe();
+    EXPECT_NE(r.out.find(c.out), std::string::npos) << r.describe();
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+    } else {
+      EXPECT_EQ(r.err.rfind("retinadiag: " + file.string() + c.err, 0), 0u) << r.describe();
+      EXPECT_EQ(r.out, "") << "drew before the file was read";
+    }
+  }
 }
 
 }  // namespace

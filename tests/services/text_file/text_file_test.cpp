@@ -17,6 +17,7 @@
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 #include "support/shift_jis.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -131,24 +132,7 @@ std::vector<std::string> allNames() {
   return names;
 }
 
-// A directory of our own, removed at the end of the test.
-class TempDir {
- public:
-  TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "retinadiag-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
-  }
-  ~TempDir() {
-    std::error_code ignored;
-    fs::permissions(path_, fs::perms::owner_all, fs::perm_options::add, ignored);
-    fs::remove_all(path_, ignored);
-  }
-  const fs::path& path() const { return path_; }
-
- private:
-  fs::path path_;
-};
+using rdtest::TempDir;
 
 // ---------------------------------------------------------- loadWording --
 
