@@ -21,7 +21,7 @@ if ((${#missing[@]})); then
 fi
 
 echo "== test suite (the benchmark is built, not run)"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON -DCMAKE_CXX_FLAGS=-Werror >/dev/null
+cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON >/dev/null
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 

@@ -66,7 +66,7 @@ TEST(AgreementRows, PairEachItemWithItsExpectedDegree) {
   bool highlighted[] = {true, false, true, false, true, false};
   auto rows = agreementRows(respondent, expert);
   for (std::size_t i = 0; i < rows.size(); ++i) {
-    SCOPED_TRACE("B" + std::to_string(i + 1));
+    SCOPED_TRACE(::testing::Message() << "B" << i + 1);
     EXPECT_EQ(rows[i].degree, &respondent[i + 1]);
     ASSERT_NE(rows[i].second, nullptr);
     EXPECT_EQ(formatTerm(*rows[i].second), seconds[i]);

@@ -33,7 +33,7 @@ std::string toCaseChoice(const Answers& answers) {
 }
 
 std::string at(int column, const std::string& text) {
-  return std::string(column - 1, ' ') + text;
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
 }
 
 // --------------------------------------------------------------- review --
@@ -55,10 +55,12 @@ TEST(ReviewScreen, ListsTheStoredAnswersAsWritten) {
   EXPECT_EQ(screen.rowText(2), rule);
   EXPECT_EQ(screen.rowText(3), "      問診項目                                        主観値");
   EXPECT_EQ(screen.rowText(4), rule);
-  for (int item = 1; item <= 6; ++item) {
+  int row = 6;
+  for (const std::string& item : items) {
     SCOPED_TRACE(item);
-    EXPECT_EQ(screen.rowText(4 + 2 * item), at(6, items[item - 1]));
-    EXPECT_EQ(screen.rowText(5 + 2 * item), "");
+    EXPECT_EQ(screen.rowText(row), at(6, item));
+    EXPECT_EQ(screen.rowText(row + 1), "");
+    row += 2;
   }
   const std::string prompt = "ファジィ解析の一覧表に進むには n をｷｰｲﾝして下さい。";
   EXPECT_EQ(screen.rowText(23), at(10, prompt)) << screen.dump();
@@ -97,6 +99,12 @@ void expectTableRow(const VtermScreen& screen, int row, const TableRow& expected
     EXPECT_EQ(screen.cell(row, col).text, " ") << "column " << col << "\n" << screen.dump();
     EXPECT_FALSE(screen.cell(row, col).blink) << "column " << col;
   }
+}
+
+// The six rows of the table, from row 8.
+void expectTableRows(const VtermScreen& screen, const std::array<TableRow, 6>& rows) {
+  int row = 8;
+  for (const TableRow& expected : rows) expectTableRow(screen, row++, expected);
 }
 
 const Answers kExpert = {"0.7", "0.5", "0.5", "0.8", "0.8", "0.8"};
@@ -226,7 +234,7 @@ TEST(AgreementTable, RowsSetEachDegreeAgainstTheExpectedOne) {
     SCOPED_TRACE(c.why);
     // "e" gives an advice, "m." ends the program.
     VtermScreen screen = rdtest::screenAfter(kToAnswers + toCaseChoice(c.answers) + "em.\n");
-    for (int item = 1; item <= 6; ++item) expectTableRow(screen, 7 + item, c.rows[item - 1]);
+    expectTableRows(screen, c.rows);
   }
 }
 
@@ -316,10 +324,12 @@ TEST(CaseChoice, EachLetterWritesItsAdviceAfterTheEcho) {
     // The end of input answers the closing menu and ends the program.
     VtermScreen screen = rdtest::screenAfter(
         kToAnswers + toCaseChoice({"0.9", "0.6", "0", "1", "0.1", "0.2"}) + c.keys);
-    for (int i = 0; i < 6; ++i) {
-      EXPECT_EQ(screen.rowText(15 + i), kCaseLines[i]) << screen.dump();
-      EXPECT_EQ(screen.cell(15 + i, 1).fg, 2) << "case lines in green";
-      EXPECT_EQ(screen.cell(15 + i, 4).fg, 2) << "case lines in green";
+    int row = 15;
+    for (const std::string& line : kCaseLines) {
+      EXPECT_EQ(screen.rowText(row), line) << screen.dump();
+      EXPECT_EQ(screen.cell(row, 1).fg, 2) << "case lines in green";
+      EXPECT_EQ(screen.cell(row, 4).fg, 2) << "case lines in green";
+      ++row;
     }
     auto [row21, row22] = wrapAdvice(c.advice);
     EXPECT_EQ(screen.rowText(21), c.echo + row21) << screen.dump();
@@ -405,7 +415,7 @@ TEST(Resumption, WrongKeyAtTheTitleAfterACompletePassAsksTheAnswersAgain) {
 
   // The earlier answers stay first in the store: the next table shows them.
   VtermScreen table = rdtest::screenAfter(afterPass + toCaseChoice(kSecond) + "e");
-  for (int item = 1; item <= 6; ++item) expectTableRow(table, 7 + item, kFirstRows[item - 1]);
+  expectTableRows(table, kFirstRows);
 }
 
 // A resumed lookup of the table goes on with the next record and draws the
@@ -429,7 +439,7 @@ TEST(Resumption, NextRecordIsDrawnOverTheTitleScreen) {
     EXPECT_EQ(screen.rowText(3), at(6, std::string(46, '='))) << screen.dump();
     EXPECT_EQ(screen.find("私の網膜剥離自己診断（外傷原因の網膜剥離）"), (ScreenPos{4, 11}));
     EXPECT_FALSE(screen.find("期待一致度")) << "no header";
-    for (int item = 1; item <= 6; ++item) expectTableRow(screen, 7 + item, kSecondRows[item - 1]);
+    expectTableRows(screen, kSecondRows);
     EXPECT_EQ(screen.bells(), c.bells);
     // Then the case choice and its advice, and the closing menu again.
     EXPECT_EQ(screen.rowText(15).substr(0, kCaseLines[0].size()), kCaseLines[0]) << screen.dump();

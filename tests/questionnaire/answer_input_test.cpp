@@ -48,9 +48,9 @@ constexpr int kKeyWaitColumn = 14 + 36;
 const std::string kToAnswers = "nn";  // the keys of the title and question screens
 
 std::string at(int column, const std::string& text) {
-  return std::string(column - 1, ' ') + text;
+  return std::string(static_cast<std::size_t>(column - 1), ' ') + text;
 }
-std::string label(int question) {
+std::string label(std::size_t question) {
   return at(10, kLabels[question - 1]);
 }
 
@@ -314,8 +314,9 @@ TEST(AnswerStore, KeysAtTheEndOfTheInput) {
     if (c.next != Next::Review) keys += passKeys(pass + 1) + "n";
     VtermScreen review = rdtest::screenAfter(keys);
     for (int item = 1; item <= 6; ++item) {
-      EXPECT_EQ(review.rowText(4 + 2 * item),
-                at(6, kReviewLabels[item - 1] + degree(c.shownPass, item)))
+      EXPECT_EQ(
+          review.rowText(4 + 2 * item),
+          at(6, kReviewLabels[static_cast<std::size_t>(item - 1)] + degree(c.shownPass, item)))
           << "item " << item << "\n"
           << review.dump();
     }

@@ -13,9 +13,9 @@ namespace {
 
 std::string hexBytes(std::string_view s) {
   std::string out;
-  for (unsigned char c : s) {
+  for (char c : s) {
     char buf[4];
-    std::snprintf(buf, sizeof buf, "%s%02X", out.empty() ? "" : " ", c);
+    std::snprintf(buf, sizeof buf, "%s%02X", out.empty() ? "" : " ", static_cast<unsigned char>(c));
     out += buf;
   }
   return out;

@@ -55,9 +55,9 @@ Utf8Scan scanUtf8(std::string_view s) {
 
 std::string hexBytes(std::string_view s) {
   std::string out;
-  for (unsigned char c : s) {
+  for (char c : s) {
     char buf[4];
-    std::snprintf(buf, sizeof buf, "%s%02X", out.empty() ? "" : " ", c);
+    std::snprintf(buf, sizeof buf, "%s%02X", out.empty() ? "" : " ", static_cast<unsigned char>(c));
     out += buf;
   }
   return out;
@@ -212,7 +212,7 @@ CellInfo VtermScreen::cell(int row, int col) const {
   if (c.chars[0] == static_cast<uint32_t>(-1)) {
     info.width = 0;
   } else if (c.chars[0] == 0) {
-    info.text = " ";
+    info.text.assign(1, ' ');
     info.width = c.width;
   } else {
     // chars[] ends at the first 0; what follows it is not cleared.

@@ -26,8 +26,8 @@ enum class ByteClass : std::uint8_t {
 constexpr std::array<ByteClass, 256> kByteClass = [] {
   std::array<ByteClass, 256> table{};
   table.fill(ByteClass::Blank);  // 0x00-0x20, 0x7F, 0x80, 0xFD-0xFF stay blank
-  auto range = [&table](int from, int to, ByteClass byteClass) {
-    for (int byte = from; byte <= to; ++byte) table[byte] = byteClass;
+  auto range = [&table](std::size_t from, std::size_t to, ByteClass byteClass) {
+    for (std::size_t byte = from; byte <= to; ++byte) table[byte] = byteClass;
   };
   auto each = [&table](std::string_view bytes, ByteClass byteClass) {
     for (char byte : bytes) table[static_cast<unsigned char>(byte)] = byteClass;
@@ -50,7 +50,7 @@ constexpr std::array<ByteClass, 256> kByteClass = [] {
 
 // The end of the line counts as a blank.
 ByteClass classOf(int byte) {
-  return byte < 0 ? ByteClass::Blank : kByteClass[byte];
+  return byte < 0 ? ByteClass::Blank : kByteClass[static_cast<std::size_t>(byte)];
 }
 
 bool isDigit(int byte) {

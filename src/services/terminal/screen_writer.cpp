@@ -9,13 +9,13 @@ namespace {
 constexpr std::string_view kWhiteStar = "\x81\x99";  // ☆
 constexpr std::string_view kReplacement = "\xEF\xBF\xBD";
 
-bool isParameterByte(unsigned char b) {
+bool isParameterByte(char b) {
   return b >= 0x30 && b <= 0x3F;
 }
-bool isIntermediateByte(unsigned char b) {
+bool isIntermediateByte(char b) {
   return b >= 0x20 && b <= 0x2F;
 }
-bool isFinalByte(unsigned char b) {
+bool isFinalByte(char b) {
   return b >= 0x40 && b <= 0x7E;
 }
 

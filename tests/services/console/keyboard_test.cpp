@@ -116,8 +116,8 @@ TEST(KeyDecoder, SplitsBytesIntoKeys) {
 
 // A keyboard over scripted keys, with what it writes on a terminal emulator.
 struct Typing {
-  explicit Typing(std::string keys)
-      : keys(std::move(keys)), source(this->keys), decoder(source, TerminalEncoding::Utf8) {}
+  explicit Typing(std::string typed)
+      : keys(std::move(typed)), source(keys), decoder(source, TerminalEncoding::Utf8) {}
 
   void lineAt(int row, int column) {
     writer.send("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");

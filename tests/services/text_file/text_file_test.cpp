@@ -69,11 +69,11 @@ int lineOf(const std::string& name) {
 // empty).
 std::string replaced(const std::string& name, const std::string& line) {
   std::vector<std::string> lines = linesOf(dataFile());
-  int at = lineOf(name) - 1;
+  auto at = lines.begin() + (lineOf(name) - 1);
   if (line.empty())
-    lines.erase(lines.begin() + at);
+    lines.erase(at);
   else
-    lines[at] = line;
+    *at = line;
   return joined(lines);
 }
 
@@ -86,7 +86,7 @@ int appendedLine() {
 
 // The value of `name` in the data file, unescaped here.
 std::string dataText(const std::string& name) {
-  std::string line = linesOf(dataFile())[lineOf(name) - 1];
+  std::string line = linesOf(dataFile())[static_cast<std::size_t>(lineOf(name) - 1)];
   std::string quoted = line.substr(name.size() + 4, line.rfind('"') - name.size() - 4);
   std::string text;
   for (std::size_t i = 0; i < quoted.size(); ++i)
@@ -113,7 +113,7 @@ const std::string& field(const Wording& w, const std::string& name) {
   if (name == "abort.text") return w.abortText;
   if (name == "store.respondent") return w.respondentKey;
   if (name == "store.expert") return w.expertKey;
-  for (int i = 0; i < 6; ++i) {
+  for (std::size_t i = 0; i < 6; ++i) {
     if (name == "answer.label" + std::to_string(i + 1)) return w.answerLabels[i];
     if (name == "review.label" + std::to_string(i + 1)) return w.reviewLabels[i];
   }
