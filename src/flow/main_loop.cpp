@@ -1,3 +1,6 @@
+#include <optional>
+#include <variant>
+
 #include "analysis/analysis.hpp"
 #include "flow/program.hpp"
 #include "flow/resume_stack.hpp"
@@ -26,7 +29,12 @@ class MainLoop {
   // The first record under the key, taken for the screen in progress, with
   // a point to go on from it later; gives up when there is none.
   Place lookUp(RecordKey key, Place after);
-  void clearStores(int variant);
+  // Each kind of point resumed: the place to go on at, or nothing when the
+  // point has run out and the next older one is to be taken.
+  std::optional<Place> resume(MainLoopRestart) { return Place::MainLoopClear; }
+  std::optional<Place> resume(ClearVariantsPoint& point);
+  std::optional<Place> resume(RecordCursorPoint& point);
+  void clearStores(ClearVariant variant);
   // The first variant, with a point that can take the others later; the
   // program goes on at `after`.
   Place clearStoresStep(Place after);
@@ -43,14 +51,22 @@ class MainLoop {
   FoundRecord expert_;
 };
 
-void MainLoop::clearStores(int variant) {
-  if (variant == 1) store_.eraseKey(wording_.respondentKey);
-  if (variant == 2) store_.eraseKey(wording_.expertKey);
+void MainLoop::clearStores(ClearVariant variant) {
+  switch (variant) {
+    case ClearVariant::RemoveRespondentRecords:
+      store_.eraseKey(wording_.respondentKey);
+      break;
+    case ClearVariant::RemoveExpertRecords:
+      store_.eraseKey(wording_.expertKey);
+      break;
+    case ClearVariant::RemoveNothing:
+      break;
+  }
 }
 
 Place MainLoop::clearStoresStep(Place after) {
-  clearStores(1);
-  stack_.pushClearVariants(after);
+  clearStores(ClearVariant::RemoveRespondentRecords);
+  stack_.push(ClearVariantsPoint{after});
   return after;
 }
 
@@ -59,7 +75,7 @@ void MainLoop::run() {
   for (;;) {
     switch (place) {
       case Place::MainLoop:
-        stack_.pushMainLoopRestart();
+        stack_.push(MainLoopRestart{});
         place = Place::MainLoopClear;
         break;
       case Place::MainLoopClear:
@@ -125,49 +141,44 @@ Place MainLoop::lookUp(RecordKey key, Place after) {
   // The expert lookup's point also holds the answers the table already took.
   RecordCursor answers = key == RecordKey::Expert ? respondent_.cursor : RecordCursor{};
   (key == RecordKey::Respondent ? respondent_ : expert_) = *found;
-  stack_.pushRecordCursor(key, found->cursor, after, answers);
+  stack_.push(RecordCursorPoint(key, found->cursor, after, answers));
   return after;
 }
 
 Place MainLoop::giveUp() {
   for (;;) {
-    ResumePoint& point = stack_.top();
-    switch (point.kind) {
-      case ResumePoint::Kind::MainLoopRestart:
-        return Place::MainLoopClear;
-      case ResumePoint::Kind::ClearVariants: {
-        int variant = point.nextVariant;
-        Place place = point.place;
-        if (variant == 3)
-          stack_.pop();
-        else
-          point.nextVariant = 3;
-        clearStores(variant);
-        return place;
-      }
-      case ResumePoint::Kind::RecordCursor: {
-        auto next = store_.findNext(keyName(point.key), point.cursor(), kRecordElements);
-        StoredRecord answers;
-        if (next && point.key == RecordKey::Expert)
-          answers = store_.recordAt(wording_.respondentKey, point.respondent());
-        // Without a next record, or once the answers it was shown with are
-        // gone, the point has nothing left to show.
-        if (!next || (point.key == RecordKey::Expert && !answers)) {
-          stack_.pop();
-          continue;
-        }
-        point.slot = next->cursor.slot;
-        point.generation = next->cursor.generation;
-        if (point.key == RecordKey::Respondent) {
-          respondent_ = *next;
-        } else {
-          expert_ = *next;
-          respondent_ = {answers, point.respondent()};
-        }
-        return point.place;
-      }
-    }
+    std::optional<Place> place =
+        std::visit([this](auto& point) { return resume(point); }, stack_.top());
+    if (place) return *place;
+    stack_.pop();
   }
+}
+
+std::optional<Place> MainLoop::resume(ClearVariantsPoint& point) {
+  ClearVariantsPoint taken = point;
+  if (taken.next == ClearVariant::RemoveNothing)
+    stack_.pop();
+  else
+    point.next = ClearVariant::RemoveNothing;
+  clearStores(taken.next);
+  return taken.place;
+}
+
+std::optional<Place> MainLoop::resume(RecordCursorPoint& point) {
+  auto next = store_.findNext(keyName(point.key), point.cursor(), kRecordElements);
+  if (!next) return std::nullopt;
+  if (point.key == RecordKey::Respondent) {
+    respondent_ = *next;
+  } else {
+    // Once the answers it was shown with are gone, the point has nothing
+    // left to show.
+    StoredRecord answers = store_.recordAt(wording_.respondentKey, point.answers());
+    if (!answers) return std::nullopt;
+    expert_ = *next;
+    respondent_ = {answers, point.answers()};
+  }
+  point = RecordCursorPoint(point.key, next->cursor, point.place, point.answers());
+  return point.place;
 }
 
 }  // namespace

@@ -1,13 +1,15 @@
 // ResumeStack: where the program goes on when a screen gives up.
 //
-// A point is plain data: the kind, the place to continue at and what the
-// screen had already taken there (the record in use). Resuming a point never
-// calls back into a screen that is still running, so no number of passes or
-// wrong keys can grow the C++ call stack.
+// A point is plain data: one of three kinds, each holding what it needs to
+// go on (the place to continue at, the next variant of a clearing, the
+// record in use). Resuming a point never calls back into a screen that is
+// still running, so no number of passes or wrong keys can grow the C++ call
+// stack.
 #pragma once
 
 #include <cstdint>
 #include <deque>
+#include <variant>
 
 #include "services/store/answer_store.hpp"
 
@@ -31,22 +33,52 @@ enum class Place : std::uint8_t {
 
 enum class RecordKey : std::uint8_t { Respondent, Expert };
 
-// Kept small: a session adds four points per pass.
-struct ResumePoint {
-  enum class Kind : std::uint8_t { MainLoopRestart, ClearVariants, RecordCursor };
-
-  RecordCursor cursor() const { return {generation, slot}; }
-  RecordCursor respondent() const { return {respondentGeneration, respondentSlot}; }
-
-  std::int64_t slot = 0;            // RecordCursor: the record in use
-  std::int64_t respondentSlot = 0;  // the table's expert lookup: the answers already taken
-  std::uint32_t generation = 0;
-  std::uint32_t respondentGeneration = 0;
-  Kind kind = Kind::MainLoopRestart;
-  Place place = Place::MainLoopClear;
-  std::uint8_t nextVariant = 2;           // ClearVariants: 2, then 3
-  RecordKey key = RecordKey::Respondent;  // RecordCursor
+// The variants of the clearStores step, in the order they are taken.
+enum class ClearVariant : std::uint8_t {
+  RemoveRespondentRecords,
+  RemoveExpertRecords,
+  RemoveNothing,
 };
+
+// Pushed on entering the main loop; resumed, the loop runs again from its
+// clearing. It never runs out.
+struct MainLoopRestart {};
+
+// Pushed by a clearStores step after its first variant; resumed, the next
+// variant runs and the program goes on at the place after the step.
+struct ClearVariantsPoint {
+  Place place;
+  ClearVariant next = ClearVariant::RemoveExpertRecords;
+};
+
+// Pushed by a lookup that found a record; resumed, the next record under the
+// key is taken and the screen goes on at the place after its lookup.
+struct RecordCursorPoint {
+  RecordCursorPoint(RecordKey key, RecordCursor cursor, Place place, RecordCursor answers = {})
+      : slot(cursor.slot),
+        answersSlot(answers.slot),
+        generation(cursor.generation),
+        answersGeneration(answers.generation),
+        key(key),
+        place(place) {}
+
+  // The record in use.
+  RecordCursor cursor() const { return {generation, slot}; }
+  // The table's expert lookup: the answers the table was shown with.
+  RecordCursor answers() const { return {answersGeneration, answersSlot}; }
+
+  // The cursors apart, without their padding: a session adds four points
+  // per pass.
+  std::int64_t slot;
+  std::int64_t answersSlot;
+  std::uint32_t generation;
+  std::uint32_t answersGeneration;
+  RecordKey key;
+  Place place;
+};
+
+using ResumePoint = std::variant<MainLoopRestart, ClearVariantsPoint, RecordCursorPoint>;
+static_assert(sizeof(ResumePoint) <= 40, "four points a pass must stay well under 256 bytes");
 
 class ResumeStack {
  public:
@@ -54,11 +86,8 @@ class ResumeStack {
   static constexpr std::size_t kCapacity = 2'000'000;
 
   // A main-loop restart never runs out, so the points below it can never be
-  // resumed again: they are dropped.
-  void pushMainLoopRestart();
-  void pushClearVariants(Place place);
-  void pushRecordCursor(RecordKey key, RecordCursor cursor, Place place,
-                        RecordCursor respondent = {});
+  // resumed again: pushing one drops them.
+  void push(const ResumePoint& point);
 
   ResumePoint& top() { return points_.back(); }
   // Removes the newest point; the bottom restart point stays.
@@ -66,8 +95,6 @@ class ResumeStack {
   std::size_t size() const { return points_.size(); }
 
  private:
-  void push(const ResumePoint& point);
-
   std::deque<ResumePoint> points_;  // grows by blocks, without slack to copy
 };
 

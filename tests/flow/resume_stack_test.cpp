@@ -10,26 +10,30 @@ using namespace retinadiag;
 
 TEST(ResumeStack, RestartDropsWhatCanNeverBeResumed) {
   ResumeStack stack;
-  stack.pushMainLoopRestart();
-  stack.pushClearVariants(Place::TitleScreen);
-  stack.pushRecordCursor(RecordKey::Expert, {1, 5}, Place::AgreementRows, {2, 7});
+  stack.push(MainLoopRestart{});
+  stack.push(ClearVariantsPoint{Place::TitleScreen});
+  stack.push(RecordCursorPoint(RecordKey::Expert, {1, 5}, Place::AgreementRows, {2, 7}));
   EXPECT_EQ(stack.size(), 3u);
-  EXPECT_EQ(stack.top().cursor().slot, 5);
-  EXPECT_EQ(stack.top().respondent().generation, 2u);
-  stack.pushMainLoopRestart();
+  const auto& table = std::get<RecordCursorPoint>(stack.top());
+  EXPECT_EQ(table.cursor().generation, 1u);
+  EXPECT_EQ(table.cursor().slot, 5);
+  EXPECT_EQ(table.answers().generation, 2u);
+  EXPECT_EQ(table.answers().slot, 7);
+  stack.push(MainLoopRestart{});
   EXPECT_EQ(stack.size(), 1u);
   // The bottom restart point never runs out.
   stack.pop();
   EXPECT_EQ(stack.size(), 1u);
-  EXPECT_EQ(stack.top().kind, ResumePoint::Kind::MainLoopRestart);
+  EXPECT_TRUE(std::holds_alternative<MainLoopRestart>(stack.top()));
 }
 
 TEST(ResumeStack, FullStackEndsTheProgramWithItsOwnMessage) {
   ResumeStack stack;
-  stack.pushMainLoopRestart();
-  while (stack.size() < ResumeStack::kCapacity) stack.pushClearVariants(Place::AnswerInputScreen);
+  stack.push(MainLoopRestart{});
+  while (stack.size() < ResumeStack::kCapacity)
+    stack.push(ClearVariantsPoint{Place::AnswerInputScreen});
   try {
-    stack.pushClearVariants(Place::AnswerInputScreen);
+    stack.push(ClearVariantsPoint{Place::AnswerInputScreen});
     FAIL() << "a full stack took one more point";
   } catch (const AbortExit& abort) {
     EXPECT_FALSE(abort.message.empty());
