@@ -54,13 +54,13 @@ struct ClearVariantsPoint {
 // Pushed by a lookup that found a record; resumed, the next record under the
 // key is taken and the screen goes on at the place after its lookup.
 struct RecordCursorPoint {
-  RecordCursorPoint(RecordKey key, RecordCursor cursor, Place place, RecordCursor answers = {})
-      : slot(cursor.slot),
-        answersSlot(answers.slot),
-        generation(cursor.generation),
-        answersGeneration(answers.generation),
-        key(key),
-        place(place) {}
+  RecordCursorPoint(RecordKey lookedUp, RecordCursor record, Place after, RecordCursor shown = {})
+      : slot(record.slot),
+        answersSlot(shown.slot),
+        generation(record.generation),
+        answersGeneration(shown.generation),
+        key(lookedUp),
+        place(after) {}
 
   // The record in use.
   RecordCursor cursor() const { return {generation, slot}; }
