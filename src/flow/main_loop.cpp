@@ -1,3 +1,4 @@
+#include <new>
 #include <optional>
 #include <variant>
 
@@ -192,6 +193,9 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
     message = abort.message;
   } catch (const StoreFull& full) {
     message = full.message;
+  } catch (const std::bad_alloc&) {
+    // The loop's store and points are freed by now, so the texts can be written.
+    message = kOutOfMemoryText;
   }
   try {
     io.console.writeText(message);

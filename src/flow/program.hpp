@@ -8,7 +8,7 @@ namespace retinadiag {
 
 // Runs the main loop until the closing menu is answered with anything but n,
 // or until the abort exit (a keyboard break, the end of the input at a key
-// wait, a store out of room). Returns the exit code, which is 0.
+// wait, a store out of room, memory running out). Returns the exit code, which is 0.
 int runProgram(ConsoleIo& io, const Wording& wording);
 
 }  // namespace retinadiag

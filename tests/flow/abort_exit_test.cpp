@@ -1,0 +1,108 @@
+// Memory running out while the questionnaire runs: the program ends through
+// the abort exit, as for a keyboard break, after a message of its own.
+#include <sys/resource.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <new>
+#include <string>
+
+#include "support/in_process.hpp"
+#include "support/program_run.hpp"
+#include "support/pty_session.hpp"
+
+namespace {
+
+using namespace retinadiag;
+using rdtest::CollectedOutput;
+using rdtest::ScriptedKeys;
+
+// As the terminal shows them: the message, the abort text of the data file,
+// white and a line break.
+const std::string kMemoryMessage = "メモリが足りなくなりました。\r\n";
+const std::string kAbortText = "問診を中断しました。";
+const std::string kAbortEnd = kMemoryMessage + kAbortText + "\x1b[37m\r\n";
+
+const std::string kPass = "nn0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\rnnbn.\r";
+
+// Keys, and then an allocation that fails where the next key is read.
+class KeysThenNoMemory : public ScriptedKeys {
+ public:
+  using ScriptedKeys::ScriptedKeys;
+  std::size_t read(char* buffer, std::size_t size) override {
+    std::size_t n = ScriptedKeys::read(buffer, size);
+    if (n == 0) throw std::bad_alloc();
+    return n;
+  }
+};
+
+TEST(MemoryRunningOut, EndsThroughTheAbortExit) {
+  // Within an entry, and at a key wait after whole passes that filled the store.
+  for (const std::string& keys : {std::string("nn0.8.\r0."), kPass + kPass + "n"}) {
+    SCOPED_TRACE(rdtest::printable(keys));
+    KeysThenNoMemory source(keys);
+    CollectedOutput output;
+    ScreenWriter screen(output, TerminalEncoding::Utf8);
+    KeyDecoder decoder(source, TerminalEncoding::Utf8);
+    Keyboard keyboard(decoder, screen);
+    Console console(screen);
+    ConsoleIo io{console, keyboard, {}};
+    EXPECT_EQ(runProgram(io, rdtest::sourceWording()), 0);
+    const std::string& out = output.bytes();
+    ASSERT_GE(out.size(), kAbortEnd.size());
+    EXPECT_EQ(rdtest::printable(out.substr(out.size() - kAbortEnd.size())),
+              rdtest::printable(kAbortEnd));
+  }
+}
+
+// The process's own size, as the kernel counts it against RLIMIT_AS.
+rlim_t addressSpaceOf(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string word; status >> word;) {
+    if (word != "VmSize:") continue;
+    rlim_t kilobytes = 0;
+    status >> kilobytes;
+    return kilobytes * 1024;
+  }
+  ADD_FAILURE() << "no VmSize for " << pid;
+  return 0;
+}
+
+// The real thing under a terminal: a limit on the address space a little
+// above what the program takes at its title screen, then passes until the
+// answer store and the resume points no longer fit.
+TEST(MemoryRunningOut, UnderAnAddressSpaceLimitAtATerminal) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's allocator ends the process itself when memory runs out";
+#endif
+  rdtest::PtyOptions options;
+  options.feedScreen = false;  // megabytes of screens; only the end matters
+  rdtest::PtySession s(options);
+  ASSERT_TRUE(s.waitForOutput("ｷｰｲﾝして下さい")) << s.describe();
+  const rlim_t limit = addressSpaceOf(s.pid()) + (256 << 10);
+  const rlimit bound{limit, limit};
+  ASSERT_EQ(prlimit(s.pid(), RLIMIT_AS, &bound, nullptr), 0);
+  // A few passes at a time, each batch sent once the one before has reached
+  // the closing menu, so that what is left unread when it ends fits the
+  // terminal's input queue.
+  const std::string closingMenu = "再度ｱﾝｹｰﾄ回答の入力を続ける";
+  std::string passes;
+  for (int i = 0; i < 20; ++i) passes += kPass;
+  std::size_t from = 0;
+  for (int sent = 0; s.running() && sent < 100'000; sent += 20) {
+    s.send(passes);
+    for (int i = 0; i < 20 && s.waitForOutput(closingMenu, from); ++i)
+      from = s.output().find(closingMenu, from) + closingMenu.size();
+  }
+  EXPECT_TRUE(s.wait().exitedWith(0)) << s.wait().describe();
+  const std::string& out = s.output();
+  const std::size_t end = out.rfind(kAbortEnd);
+  ASSERT_NE(end, std::string::npos)
+      << rdtest::printable(out.substr(out.size() > 400 ? out.size() - 400 : 0));
+  // Nothing but the attributes reset may follow.
+  EXPECT_LE(out.size() - end - kAbortEnd.size(), 4u) << rdtest::printable(out.substr(end));
+  EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
+}
+
+}  // namespace
