@@ -11,6 +11,11 @@ namespace retinadiag {
 
 namespace {
 
+// A failure deep in the recursion, on its way out to parseEntry.
+struct Failure {
+  EntryError error;
+};
+
 bool startsOperand(const Word& word) {
   switch (word.kind) {
     case WordKind::Number:
@@ -94,7 +99,8 @@ class EntryParser {
     return nullptr;
   }
 
-  [[noreturn]] void fail(ReaderError error) const { throw EntryError{error, position_}; }
+  // Unwinds the recursion to parseEntry, which returns the error as a value.
+  [[noreturn]] void fail(ReaderError error) const { throw Failure{{error, position_}}; }
 
   // A term is complete but the word after it does not fit there.
   [[noreturn]] void failAfterTerm() const {
@@ -274,8 +280,12 @@ class EntryParser {
 
 }  // namespace
 
-Term parseEntry(const std::vector<Word>& words, std::string_view bytes) {
-  return EntryParser(words, bytes).entry();
+ParsedEntry parseEntry(const std::vector<Word>& words, std::string_view bytes) {
+  try {
+    return EntryParser(words, bytes).entry();
+  } catch (const Failure& failure) {
+    return failure.error;
+  }
 }
 
 }  // namespace retinadiag

@@ -3,6 +3,7 @@
 
 #include <cstddef>
 #include <string_view>
+#include <variant>
 #include <vector>
 
 #include "services/reader/entry_tokenizer.hpp"
@@ -21,8 +22,11 @@ struct EntryError {
   std::size_t word;  // index of the word at which the entry went wrong
 };
 
+// The term of the entry, or the error, with the word it names, when the
+// words do not form one term.
+using ParsedEntry = std::variant<Term, EntryError>;
+
 // `words` ends with an End or EndOfInput word; `bytes` holds their spans.
-// Throws EntryError when the words do not form one term.
-Term parseEntry(const std::vector<Word>& words, std::string_view bytes);
+ParsedEntry parseEntry(const std::vector<Word>& words, std::string_view bytes);
 
 }  // namespace retinadiag

@@ -2,6 +2,8 @@
 
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "services/reader/entry_parser.hpp"
@@ -82,11 +84,9 @@ Term readTerm(KeyboardLine& line, LineEditor& editor, MessageOutput& console) {
                      true);
       continue;
     }
-    try {
-      return parseEntry(entry.words, entry.bytes);
-    } catch (const EntryError& error) {
-      reportBadEntry(console, tokenizer, entry, error, false);
-    }
+    ParsedEntry parsed = parseEntry(entry.words, entry.bytes);
+    if (Term* term = std::get_if<Term>(&parsed)) return std::move(*term);
+    reportBadEntry(console, tokenizer, entry, std::get<EntryError>(parsed), false);
   }
 }
 

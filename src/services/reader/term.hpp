@@ -28,7 +28,6 @@ struct Term {
   static Term compound(std::string functor, std::vector<Term> args);
 
   bool isName(std::string_view letters) const { return kind == Kind::Name && text == letters; }
-  bool isNumber() const { return kind == Kind::Integer || kind == Kind::Real; }
 
   friend bool operator==(const Term&, const Term&) = default;
 };

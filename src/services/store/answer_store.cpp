@@ -15,11 +15,6 @@ const AnswerStore::Shelf* AnswerStore::findShelf(std::string_view key) const {
   return it == shelves_.end() ? nullptr : &it->second;
 }
 
-std::size_t AnswerStore::size(std::string_view key) const {
-  const Shelf* s = findShelf(key);
-  return s ? s->records.size() : 0;
-}
-
 void AnswerStore::checkRoom() const {
   if (total_ >= kCapacity)
     // "回答の記録が一杯です。" (the answer store is full)

@@ -60,8 +60,6 @@ class AnswerStore {
   // The cursor's record, or nothing once it is no longer stored.
   StoredRecord recordAt(std::string_view key, RecordCursor cursor) const;
 
-  std::size_t size(std::string_view key) const;
-
  private:
   struct Shelf {
     std::deque<StoredRecord> records;
