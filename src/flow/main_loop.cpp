@@ -189,8 +189,10 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
   try {
     MainLoop(io, wording).run();
     return 0;
-  } catch (const AbortExit& abort) {
-    message = abort.message;
+  } catch (const AbortExit&) {
+    // A keyboard break or the end of the input: the abort text alone.
+  } catch (const ResumeStackFull& full) {
+    message = full.message;
   } catch (const StoreFull& full) {
     message = full.message;
   } catch (const std::bad_alloc&) {

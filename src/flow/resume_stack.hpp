@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <string>
 #include <variant>
 
 #include "services/store/answer_store.hpp"
@@ -77,6 +78,12 @@ struct RecordCursorPoint {
   Place place;
 };
 
+// Thrown when a point would go past the stack's capacity; the program then
+// ends through its abort exit after writing the message.
+struct ResumeStackFull {
+  std::string message;  // Shift-JIS, ending in CR LF
+};
+
 using ResumePoint = std::variant<MainLoopRestart, ClearVariantsPoint, RecordCursorPoint>;
 static_assert(sizeof(ResumePoint) <= 40, "four points a pass must stay well under 256 bytes");
 
@@ -86,7 +93,7 @@ class ResumeStack {
   static constexpr std::size_t kCapacity = 2'000'000;
 
   // A main-loop restart never runs out, so the points below it can never be
-  // resumed again: pushing one drops them.
+  // resumed again: pushing one drops them. Throws ResumeStackFull when full.
   void push(const ResumePoint& point);
 
   ResumePoint& top() { return points_.back(); }

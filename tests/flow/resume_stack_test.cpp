@@ -2,7 +2,6 @@
 #include <gtest/gtest.h>
 
 #include "flow/resume_stack.hpp"
-#include "services/terminal/abort_exit.hpp"
 
 namespace {
 
@@ -35,8 +34,8 @@ TEST(ResumeStack, FullStackEndsTheProgramWithItsOwnMessage) {
   try {
     stack.push(ClearVariantsPoint{Place::AnswerInputScreen});
     FAIL() << "a full stack took one more point";
-  } catch (const AbortExit& abort) {
-    EXPECT_FALSE(abort.message.empty());
+  } catch (const ResumeStackFull& full) {
+    EXPECT_FALSE(full.message.empty());
   }
 }
 

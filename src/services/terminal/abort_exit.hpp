@@ -1,18 +1,12 @@
-// Thrown where the program cannot go on with the questionnaire: a keyboard
-// break, the end of the input at a key wait, or a service that ran out of
-// room. The main loop catches it and ends through the abort exit; memory
-// running out anywhere ends the same way, after kOutOfMemoryText.
+// Thrown where the respondent ends the questionnaire: a keyboard break, or
+// the end of the input at a key wait. runProgram catches it and ends through
+// the abort exit; a full store or resume stack (their own errors) and memory
+// running out anywhere (after kOutOfMemoryText) end the same way.
 #pragma once
-
-#include <string>
 
 namespace retinadiag {
 
-struct AbortExit {
-  // Shift-JIS text written before the abort exit's own text; empty for a
-  // keyboard break or the end of the input.
-  std::string message;
-};
+struct AbortExit {};
 
 // "メモリが足りなくなりました。" (memory has run out), in Shift-JIS.
 inline constexpr char kOutOfMemoryText[] =
