@@ -10,6 +10,7 @@
 #include <cstring>
 
 #include "services/terminal/abort_exit.hpp"
+#include "services/terminal/output_buffer.hpp"
 
 namespace retinadiag {
 namespace {
@@ -22,12 +23,15 @@ volatile sig_atomic_t pendingSignal[NSIG];
 // What the crash handler needs, kept where a signal handler may read it.
 volatile sig_atomic_t restoreOnCrash = 0;
 termios crashSettings;
+// The output not yet sent; one for the process, as its signals are.
+OutputBuffer heldOutput;
 
 void recordSignal(int signal) {
   pendingSignal[signal] = 1;
 }
 
 void restoreAndReraise(int signal) {
+  heldOutput.sendAsFarAsItGoes();
   if (restoreOnCrash) {
     tcsetattr(STDIN_FILENO, TCSANOW, &crashSettings);
     (void)!::write(STDOUT_FILENO, kAttributesOff, sizeof kAttributesOff - 1);
@@ -67,6 +71,12 @@ void raiseByDefault(int signal) {
   raise(signal);
 }
 
+// Input that a read would take without waiting.
+bool inputWaiting() {
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  return poll(&input, 1, 0) > 0;
+}
+
 bool anyPending() {
   for (int signal : kHandledSignals)
     if (pendingSignal[signal]) return true;
@@ -84,8 +94,10 @@ PosixTerminal::PosixTerminal() {
   for (int signal : kCrashSignals) install(signal, restoreAndReraise);
 }
 
+// Reached on the way out of a failure, which has its own message.
 PosixTerminal::~PosixTerminal() {
-  restore();
+  heldOutput.sendAsFarAsItGoes();
+  putBackSettings();
 }
 
 void PosixTerminal::enterRawMode() {
@@ -110,6 +122,11 @@ void PosixTerminal::applyRawMode() {
 }
 
 void PosixTerminal::restore() {
+  flush();
+  putBackSettings();
+}
+
+void PosixTerminal::putBackSettings() {
   if (!raw_) return;
   raw_ = false;
   restoreOnCrash = 0;
@@ -119,8 +136,9 @@ void PosixTerminal::restore() {
 void PosixTerminal::actOnSignals() {
   for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
     if (!pendingSignal[signal]) continue;
+    heldOutput.sendAsFarAsItGoes();
     writeRaw(kAttributesOff);
-    restore();
+    putBackSettings();
     raiseByDefault(signal);
     _exit(128 + signal);
   }
@@ -142,6 +160,7 @@ void PosixTerminal::actOnSignals() {
 // SIGCONT.
 void PosixTerminal::suspend() {
   bool wasRaw = raw_;
+  flush();
   writeRaw(kAttributesOff);
   restore();
   raiseByDefault(SIGTSTP);
@@ -155,6 +174,7 @@ std::size_t PosixTerminal::read(char* buffer, std::size_t size) {
   sigset_t handled = handledSet();
   for (;;) {
     actOnSignals();
+    if (!inputWaiting()) flush();  // the screen goes out before the wait
     sigset_t old;
     sigprocmask(SIG_BLOCK, &handled, &old);
     if (anyPending()) {
@@ -177,10 +197,19 @@ std::size_t PosixTerminal::read(char* buffer, std::size_t size) {
 }
 
 void PosixTerminal::write(std::string_view bytes) {
-  while (!bytes.empty()) {
+  for (;;) {
+    bytes.remove_prefix(heldOutput.take(bytes));
+    if (bytes.empty()) return;
+    flush();
+  }
+}
+
+void PosixTerminal::flush() {
+  while (!heldOutput.empty()) {
+    std::string_view bytes = heldOutput.held();
     ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     if (count >= 0) {
-      bytes.remove_prefix(static_cast<std::size_t>(count));
+      heldOutput.sent(static_cast<std::size_t>(count));
       continue;
     }
     if (errno == EINTR) {
@@ -195,7 +224,7 @@ void PosixTerminal::write(std::string_view bytes) {
     }
     // Nobody reads the output any more: end at once, terminal restored.
     int error = errno;
-    restore();
+    putBackSettings();
     if (error == EPIPE && endByPipeSignal_) raiseByDefault(SIGPIPE);
     std::fprintf(stderr, "retinadiag: cannot write to standard output: %s\n", std::strerror(error));
     _exit(1);

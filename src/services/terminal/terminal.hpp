@@ -10,6 +10,10 @@
 // closed output. SIGINT from outside is a keyboard break. The handlers only
 // record the signal; read() and write() act on it. A signal that was ignored
 // at start stays ignored.
+//
+// What is written is held in one buffer and sent in one write(2) when the
+// program is about to wait for input (a read that would block), when the
+// buffer is full, and on every way out above, before the settings go back.
 #pragma once
 
 #include <termios.h>
@@ -28,19 +32,23 @@ class PosixTerminal : public ByteSource, public ByteSink {
 
   // Raw mode on a terminal input; nothing for a pipe or file.
   void enterRawMode();
-  // The settings found at start, and attributes off where they were changed.
+  // What is held sent, then the settings found at start.
   void restore();
   // The screen whose attributes are brought back after a stop.
   void attach(const ScreenWriter& screen) { screen_ = &screen; }
 
   // Throws AbortExit on SIGINT.
   std::size_t read(char* buffer, std::size_t size) override;
+  // Holds the bytes; sends what is held first when they do not fit.
   void write(std::string_view bytes) override;
+  // Sends what is held.
+  void flush();
 
  private:
   void actOnSignals();
   void suspend();
   void applyRawMode();
+  void putBackSettings();
   void writeRaw(std::string_view bytes);
 
   bool inputIsTerminal_ = false;

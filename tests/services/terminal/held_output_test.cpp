@@ -1,0 +1,135 @@
+// The output held between waits for input reaches standard output on the
+// ways out that come while some is held: a signal that ends the program and
+// a crash signal. Keys come from a file and the output goes to a file, so the
+// program never waits and sends only whole buffers until it ends.
+#include <fcntl.h>
+#include <signal.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+#include "support/program_run.hpp"
+#include "support/pty_session.hpp"
+
+namespace {
+
+// Keys from a pipe that runs dry before its end: what was drawn for the keys
+// so far is on the screen while the program waits for more.
+TEST(HeldOutputFromAPipe, IsSentWhenThePipeRunsDry) {
+  rdtest::PtyOptions o;
+  o.argv = {"/bin/bash", "-c", "exec \"$0\" < <(printf n; exec sleep 10)", RETINADIAG_BINARY};
+  rdtest::PtySession s(o);
+  EXPECT_TRUE(s.waitForText("前駆症状の飛蚊症", std::chrono::milliseconds(5000))) << s.describe();
+}
+
+// Wrong keys at the title screen: each one draws it again.
+constexpr std::size_t kWrongKeys = 200000;
+// The end of the title screen's prompt, where the program waits for a key.
+const char kPromptEnd[] = "ｷｰｲﾝして下さい。";
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class HeldOutput : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    rlimit noCore{0, 0};  // no core file from the crash row
+    setrlimit(RLIMIT_CORE, &noCore);
+    char dir[] = "/tmp/retinadiag-held-XXXXXX";
+    ASSERT_NE(mkdtemp(dir), nullptr);
+    dir_ = dir;
+    std::ofstream(dir_ + "/keys", std::ios::binary) << std::string(kWrongKeys, 'x');
+  }
+  void TearDown() override {
+    std::remove((dir_ + "/keys").c_str());
+    std::remove((dir_ + "/out").c_str());
+    rmdir(dir_.c_str());
+  }
+
+  // Starts the program, stops it once it has sent a first buffer, sends
+  // `signal` while it is stopped and lets it go on. Returns what it wrote,
+  // and in `beforeSignal` how much it had written while stopped.
+  std::string outputAfter(int signal, rdtest::ExitStatus& status, off_t& beforeSignal) {
+    const std::string out = dir_ + "/out";
+    posix_spawn_file_actions_t files;
+    posix_spawn_file_actions_init(&files);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, (dir_ + "/keys").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
+                                     O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    char program[] = RETINADIAG_BINARY;
+    char* argv[] = {program, nullptr};
+    char lang[] = "LANG=C.UTF-8", all[] = "LC_ALL=C.UTF-8";
+    char* env[] = {lang, all, nullptr};
+    pid_t pid = -1;
+    EXPECT_EQ(posix_spawn(&pid, program, &files, nullptr, argv, env), 0);
+    posix_spawn_file_actions_destroy(&files);
+    struct stat written {};
+    int wait = 0;
+    for (int tries = 0; stat(out.c_str(), &written) != 0 || written.st_size == 0; ++tries) {
+      if (tries == 10000 || waitpid(pid, &wait, WNOHANG) == pid) {
+        ADD_FAILURE() << "the program sent nothing";
+        kill(pid, SIGKILL);
+        waitpid(pid, &wait, 0);
+        return {};
+      }
+      usleep(1000);
+    }
+    kill(pid, SIGSTOP);
+    waitpid(pid, &wait, WUNTRACED);
+    stat(out.c_str(), &written);
+    beforeSignal = written.st_size;
+    kill(pid, signal);
+    kill(pid, SIGCONT);
+    while (waitpid(pid, &wait, 0) == pid && !WIFEXITED(wait) && !WIFSIGNALED(wait)) {
+    }
+    status = rdtest::toExitStatus(wait);
+    return fileBytes(out);
+  }
+
+  std::string dir_;
+};
+
+TEST_F(HeldOutput, ReachesTheOutputWhenASignalEndsTheProgram) {
+  // Enough of the same session to hold what the stopped program wrote.
+  rdtest::RunOptions options;
+  options.stdinKind = rdtest::RunOptions::Stdin::File;
+  const std::string whole = rdtest::runChild(std::string(4000, 'x'), options).out;
+  struct Case {
+    const char* why;
+    int signal;
+    bool endsAtAWait;  // acted on at the next read, where the prompt stands
+  } cases[] = {
+      {"SIGTERM is acted on at the next read", SIGTERM, true},
+      {"so is SIGHUP", SIGHUP, true},
+      {"a crash signal ends it wherever it stands", SIGSEGV, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    rdtest::ExitStatus status;
+    off_t beforeSignal = 0;
+    std::string out = outputAfter(c.signal, status, beforeSignal);
+    if (out.empty()) continue;
+    EXPECT_TRUE(status.killedBy(c.signal)) << status.describe();
+    ASSERT_LT(out.size(), whole.size()) << "the signal came too late to be of use";
+    EXPECT_EQ(out, whole.substr(0, out.size())) << "not the session's own bytes";
+    // Held bytes were sent after the signal: the output grew while the
+    // program had no input left to wait for.
+    EXPECT_GT(static_cast<off_t>(out.size()), beforeSignal);
+    if (c.endsAtAWait) {
+      EXPECT_TRUE(out.ends_with(kPromptEnd)) << rdtest::printable(out.substr(out.size() - 200));
+    }
+  }
+}
+
+}  // namespace
