@@ -6,7 +6,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
-packages=(cmake g++ pkg-config locales libgtest-dev libvterm-dev clang libclang-rt-14-dev libbenchmark-dev)
+packages=(cmake g++ pkg-config locales gettext libgtest-dev libvterm-dev clang libclang-rt-14-dev libbenchmark-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")

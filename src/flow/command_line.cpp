@@ -50,6 +50,28 @@ const char* help() {
       "2 for a wrong argument.\n");
 }
 
+std::filesystem::path programDirectory(const char* argv0) {
+  std::error_code error;
+  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
+  if (error) self = std::filesystem::absolute(argv0, error);
+  return self.parent_path();
+}
+
+// The messages in the user's language: the catalogs stand beside the program
+// in the build tree (locale/), else in the installation's locale directory.
+// Only the character type and the messages follow the locale; numbers keep
+// their one form.
+void useUsersLanguage(const std::filesystem::path& programDir) {
+  std::setlocale(LC_CTYPE, "");
+  std::setlocale(LC_MESSAGES, "");
+  std::filesystem::path catalogs = programDir / "locale";
+  std::error_code error;
+  if (!std::filesystem::is_directory(catalogs, error))
+    catalogs = programDir.parent_path() / RETINADIAG_LOCALEDIR;
+  bindtextdomain("retinadiag", catalogs.c_str());
+  textdomain("retinadiag");
+}
+
 // What the command line asks for. A wrong argument sets `fault`, a message
 // that names `faulty`.
 struct Request {
@@ -106,13 +128,6 @@ bool printed(std::string_view text) {
   return false;
 }
 
-std::filesystem::path programDirectory(const char* argv0) {
-  std::error_code error;
-  std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", error);
-  if (error) self = std::filesystem::absolute(argv0, error);
-  return self.parent_path();
-}
-
 // A terminal that cannot move the cursor, or too small a one, would show the
 // screens wrongly; a pipe or file takes them as they are.
 bool terminalUnfit() {
@@ -133,11 +148,11 @@ bool terminalUnfit() {
   return true;
 }
 
-int runQuestionnaire(const char* argv0, const std::optional<std::filesystem::path>& texts) {
+int runQuestionnaire(const std::filesystem::path& programDir,
+                     const std::optional<std::filesystem::path>& texts) {
   Wording wording;
   try {
-    wording =
-        loadWording(texts ? *texts : findTextFile(programDirectory(argv0), RETINADIAG_DATADIR));
+    wording = loadWording(texts ? *texts : findTextFile(programDir, RETINADIAG_DATADIR));
   } catch (const TextFileError& error) {
     std::fprintf(stderr, "retinadiag: %s\n", error.what());
     return 1;
@@ -161,7 +176,8 @@ int runQuestionnaire(const char* argv0, const std::optional<std::filesystem::pat
 }  // namespace
 
 int startFromCommandLine(int argc, char** argv) {
-  std::setlocale(LC_CTYPE, "");
+  const std::filesystem::path programDir = programDirectory(argv[0]);
+  useUsersLanguage(programDir);
   Request request = parse(argc, argv);
   if (request.fault != nullptr) {
     std::fprintf(stderr, request.fault, request.faulty);
@@ -176,7 +192,7 @@ int startFromCommandLine(int argc, char** argv) {
   // What the C library cannot give (an encoding converter, memory) ends the
   // program with a message; the terminal is put back on the way out.
   try {
-    return runQuestionnaire(argv[0], request.texts);
+    return runQuestionnaire(programDir, request.texts);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "retinadiag: %s\n", error.what());
     return 1;
