@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "services/store/answer_store_texts.hpp"
+
 namespace retinadiag {
 
 AnswerStore::Shelf& AnswerStore::shelf(std::string_view key) {
@@ -16,11 +18,7 @@ const AnswerStore::Shelf* AnswerStore::findShelf(std::string_view key) const {
 }
 
 void AnswerStore::checkRoom() const {
-  if (total_ >= kCapacity)
-    // "回答の記録が一杯です。" (the answer store is full)
-    throw StoreFull{
-        "\x89\xf1\x93\x9a\x82\xcc\x8b\x4c\x98\x5e\x82\xaa\x88\xea\x94\x74\x82\xc5"
-        "\x82\xb7\x81\x42\r\n"};
+  if (total_ >= kCapacity) throw StoreFull{std::string(kStoreFullText)};
 }
 
 void AnswerStore::appendRecord(std::string_view key, StoredRecord record) {

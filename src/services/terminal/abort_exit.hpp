@@ -4,13 +4,10 @@
 // running out anywhere (after kOutOfMemoryText) end the same way.
 #pragma once
 
+#include "services/terminal/abort_exit_texts.hpp"  // kOutOfMemoryText
+
 namespace retinadiag {
 
 struct AbortExit {};
-
-// "メモリが足りなくなりました。" (memory has run out), in Shift-JIS.
-inline constexpr char kOutOfMemoryText[] =
-    "\x83\x81\x83\x82\x83\x8a\x82\xaa\x91\xab\x82\xe8\x82\xc8\x82\xad\x82\xc8"
-    "\x82\xe8\x82\xdc\x82\xb5\x82\xbd\x81\x42\r\n";
 
 }  // namespace retinadiag
