@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "flow/program.hpp"
+#include "services/terminal/encoding.hpp"
 #include "services/terminal/terminal.hpp"
 #include "services/terminal/terminal_size.hpp"
 #include "services/text_file/text_file.hpp"
@@ -180,7 +181,8 @@ int startFromCommandLine(int argc, char** argv) {
   useUsersLanguage(programDir);
   Request request = parse(argc, argv);
   if (request.fault != nullptr) {
-    std::fprintf(stderr, request.fault, request.faulty);
+    // An argument may hold escape sequences: they are shown, not sent.
+    std::fprintf(stderr, request.fault, escapedForMessage(request.faulty).c_str());
     std::fputs(usage(), stderr);
     return 2;
   }

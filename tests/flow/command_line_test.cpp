@@ -39,6 +39,16 @@ TEST(CommandLine, Arguments) {
       {"a near miss of --help", {"--helps"}, 2, "", "--helps"},
       {"an empty argument", {""}, 2, "", "Usage: retinadiag"},
       {"an operand", {"pemo"}, 2, "", "pemo"},
+      {"an argument's control characters are shown, not sent to the terminal",
+       {"pe\x1b[2Jmo\x07"},
+       2,
+       "",
+       "'pe\\x1B[2Jmo\\x07'"},
+      {"so are a C1 control and bytes that are no UTF-8; other characters stay",
+       {"\xc2\x9b\xff\xe3\x81é"},
+       2,
+       "",
+       "'\\xC2\\x9B\\xFF\\xE3\\x81é'"},
       {"the wrong argument is the one named", {"--help", "extra"}, 2, "", "'extra'"},
       {"the wrong argument is the one named", {"--version", "--help"}, 2, "", "'--help'"},
       {"-h stands alone too", {"-h", "--version"}, 2, "", "'--version'"},
@@ -63,6 +73,7 @@ TEST(CommandLine, Arguments) {
     } else {
       EXPECT_NE(r.err.find(c.err), std::string::npos) << r.describe();
       EXPECT_NE(r.err.find("Usage: retinadiag"), std::string::npos) << r.describe();
+      EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << rdtest::printable(r.err);
     }
   }
 }

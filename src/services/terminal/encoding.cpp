@@ -5,6 +5,7 @@
 #include <strings.h>
 
 #include <cerrno>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
 
@@ -60,6 +61,43 @@ Utf8Start utf8Start(unsigned char lead) {
   if (lead == 0xF4) return {4, 0x80, 0x8F};
   if (lead >= 0xF1 && lead <= 0xF3) return {4, 0x80, 0xBF};
   return {0, 0, 0};
+}
+
+Utf8Char decodeUtf8(std::string_view s) {
+  if (s.empty()) return {};
+  auto lead = static_cast<unsigned char>(s[0]);
+  Utf8Start start = utf8Start(lead);
+  auto length = static_cast<std::size_t>(start.length);
+  if (length == 0 || length > s.size()) return {};
+  if (length == 1) return {lead, 1};
+  char32_t code = lead & (0x3F >> (length - 1));
+  for (std::size_t i = 1; i < length; ++i) {
+    auto next = static_cast<unsigned char>(s[i]);
+    bool ok = i == 1 ? next >= start.low && next <= start.high : (next & 0xC0) == 0x80;
+    if (!ok) return {};
+    code = code << 6 | (next & 0x3F);
+  }
+  return {code, length};
+}
+
+std::string escapedForMessage(std::string_view bytes) {
+  std::string shown;
+  while (!bytes.empty()) {
+    Utf8Char c = decodeUtf8(bytes);
+    bool control = c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F);
+    std::size_t length = c.length == 0 ? 1 : c.length;
+    if (c.length == 0 || control) {
+      for (std::size_t i = 0; i < length; ++i) {
+        char hex[5];
+        std::snprintf(hex, sizeof hex, "\\x%02X", static_cast<unsigned char>(bytes[i]));
+        shown += hex;
+      }
+    } else {
+      shown.append(bytes.substr(0, length));
+    }
+    bytes.remove_prefix(length);
+  }
+  return shown;
 }
 
 std::string glyphToUtf8(std::string_view glyph) {

@@ -1,5 +1,6 @@
 // Conversions between the program's Shift-JIS (code page 932) and UTF-8, for
 // the terminal boundary only. Everything inside the program is Shift-JIS.
+// Also the form in which other text reaches the terminal in a message.
 #pragma once
 
 #include <string>
@@ -30,6 +31,19 @@ struct Utf8Start {
   unsigned char low, high;
 };
 Utf8Start utf8Start(unsigned char lead);
+
+// One UTF-8 character at the start of `s`: its code point and its length in
+// bytes; length 0 when the bytes are not UTF-8.
+struct Utf8Char {
+  char32_t code = 0;
+  std::size_t length = 0;
+};
+Utf8Char decodeUtf8(std::string_view s);
+
+// A path, name or line for a message on standard error, with every control
+// character (C0, DEL, C1) and every byte that is no UTF-8 shown as \xHH: a
+// folder named with escape sequences cannot drive the user's terminal.
+std::string escapedForMessage(std::string_view bytes);
 
 // One Shift-JIS glyph (one or two bytes) as UTF-8; empty when the bytes are
 // no glyph of code page 932.

@@ -1,6 +1,11 @@
 #include "services/text_file/text_file.hpp"
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
 #include <cerrno>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <map>
@@ -40,29 +45,6 @@ std::vector<Field> fieldsOf(Wording& w) {
   return all;
 }
 
-// One UTF-8 character at the start of `s`: its code point and its length in
-// bytes; length 0 when the bytes are not UTF-8.
-struct Utf8Char {
-  char32_t code = 0;
-  std::size_t length = 0;
-};
-
-Utf8Char decodeUtf8(std::string_view s) {
-  auto lead = static_cast<unsigned char>(s[0]);
-  Utf8Start start = utf8Start(lead);
-  auto length = static_cast<std::size_t>(start.length);
-  if (length == 0 || length > s.size()) return {};
-  if (length == 1) return {lead, 1};
-  char32_t code = lead & (0x3F >> (length - 1));
-  for (std::size_t i = 1; i < length; ++i) {
-    auto next = static_cast<unsigned char>(s[i]);
-    bool ok = i == 1 ? next >= start.low && next <= start.high : (next & 0xC0) == 0x80;
-    if (!ok) return {};
-    code = code << 6 | (next & 0x3F);
-  }
-  return {code, length};
-}
-
 std::string codePoint(char32_t code) {
   char text[16];
   std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(code));
@@ -73,10 +55,7 @@ class Parser {
  public:
   explicit Parser(std::string file) : file_(std::move(file)) {}
 
-  // Control bytes of the file are not sent to the user's terminal.
-  [[noreturn]] void fail(int line, std::string fault) const {
-    for (char& c : fault)
-      if (static_cast<unsigned char>(c) < 0x20 || c == 0x7F) c = '?';
+  [[noreturn]] void fail(int line, const std::string& fault) const {
     throw TextFileError(file_ + ":" + std::to_string(line) + ": " + fault);
   }
 
@@ -129,17 +108,48 @@ class Parser {
   std::string file_;
 };
 
-// The whole file, or a TextFileError saying why it cannot be read.
+// What stands at a path that is not a regular file, for the message.
+const char* kindOf(mode_t mode) {
+  if (S_ISDIR(mode)) return "a directory";
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISCHR(mode)) return "a character device";
+  if (S_ISBLK(mode)) return "a block device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "of another kind";
+}
+
+// Closes the descriptor on every way out of readAll.
+struct OpenFile {
+  int fd;
+  ~OpenFile() { close(fd); }
+};
+
+// The whole file, or a TextFileError saying why it cannot be read. The open
+// does not wait for a writer, so a FIFO is refused rather than waited on.
 std::string readAll(const std::filesystem::path& file) {
-  std::FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(errno));
+  OpenFile in{open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
+  if (in.fd < 0) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(errno));
+  struct stat status {};
+  if (fstat(in.fd, &status) != 0)
+    throw TextFileError(file.string() + ": cannot be read: " + std::strerror(errno));
+  if (!S_ISREG(status.st_mode))
+    throw TextFileError(file.string() + ": cannot be read: it is " + kindOf(status.st_mode) +
+                        ", not a regular file");
+  std::string tooLarge = file.string() + ": cannot be read: it is larger than " +
+                         std::to_string(kTextFileLimit) +
+                         " bytes, far more than a texts file holds";
+  if (static_cast<std::uintmax_t>(status.st_size) > kTextFileLimit) throw TextFileError(tooLarge);
+  // The size is checked again as the bytes come: the file may be growing.
   std::string bytes;
   char buffer[4096];
-  std::size_t count;
-  while ((count = std::fread(buffer, 1, sizeof buffer, in)) > 0) bytes.append(buffer, count);
-  int error = std::ferror(in) ? errno : 0;
-  std::fclose(in);
-  if (error) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(error));
+  for (;;) {
+    ssize_t count = read(in.fd, buffer, sizeof buffer);
+    if (count < 0 && errno == EINTR) continue;
+    if (count < 0) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(errno));
+    if (count == 0) break;
+    bytes.append(buffer, static_cast<std::size_t>(count));
+    if (bytes.size() > kTextFileLimit) throw TextFileError(tooLarge);
+  }
   return bytes;
 }
 
@@ -151,6 +161,9 @@ std::string_view trimmed(std::string_view s) {
 }
 
 }  // namespace
+
+TextFileError::TextFileError(std::string_view message)
+    : std::runtime_error(escapedForMessage(message)) {}
 
 Wording loadWording(const std::filesystem::path& file) {
   std::string bytes = readAll(file);

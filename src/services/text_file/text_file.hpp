@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 
 namespace retinadiag {
 
@@ -27,11 +28,16 @@ struct Wording {
   std::string respondentKey, expertKey;
 };
 
-// "FILE:LINE: fault" or "FILE: fault".
+// "FILE:LINE: fault" or "FILE: fault", its control characters escaped.
 struct TextFileError : std::runtime_error {
-  using std::runtime_error::runtime_error;
+  explicit TextFileError(std::string_view message);
 };
 
+// Most bytes read: many times the program's own file (about 2 KB), so that a
+// huge file or a device is refused before it costs memory.
+inline constexpr std::size_t kTextFileLimit = 1 << 20;
+
+// Reads only a regular file, of kTextFileLimit bytes at most.
 Wording loadWording(const std::filesystem::path& file);
 
 // Where the file is: beside the program, else in the data directory of the

@@ -11,6 +11,7 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "services/text_file/text_file.hpp"
@@ -94,6 +95,16 @@ std::string dataText(const std::string& name) {
   return text;
 }
 
+// The data file made `size` bytes long by a comment at its end.
+std::string paddedTo(std::size_t size) {
+  std::string text = dataFile() + "#";
+  text.append(size - text.size() - 1, 'x');
+  return text + "\n";
+}
+
+// A bound well over any real texts file (the program's own is about 2 KB).
+constexpr std::size_t kMebibyte = 1 << 20;
+
 std::string repeat(const std::string& s, int n) {
   std::string out;
   for (int i = 0; i < n; ++i) out += s;
@@ -166,6 +177,7 @@ TEST(TextFile, ReadsWhatTheFormatAllows) {
       {"79 full-width columns fit the heading",
        replaced("answer.heading1", "answer.heading1 = \"" + full + "a\""), "answer.heading1",
        full + "a"},
+      {"a file of 1 MiB is read", paddedTo(kMebibyte), "abort.text", dataText("abort.text")},
       {"a half-width katakana is one column: 79 fit",
        replaced("answer.heading1", "answer.heading1 = \"" + half + "\""), "answer.heading1", half},
   };
@@ -223,6 +235,8 @@ TEST(TextFile, NamesTheLineAndTheFault) {
       {"80 half-width columns too",
        replaced("answer.heading1", "answer.heading1 = \"" + half + "\""), lineOf("answer.heading1"),
        "80 columns"},
+      {"a file larger than 1 MiB is refused, naming the bound", paddedTo(kMebibyte + 1), 0,
+       "larger than 1048576 bytes"},
       {"heading and subheading share a row",
        replaced("review.subheading", "review.subheading = \"" + repeat("x", 80) + "\""),
        lineOf("review.subheading"), "review.heading"},
@@ -255,9 +269,9 @@ TEST(TextFile, NamesTheLineAndTheFault) {
 
 // The program copied to <dir>/bin, so that <dir>/share/retinadiag is the
 // installed place to look in.
-fs::path copyProgram(const TempDir& dir) {
-  fs::create_directories(dir.path() / "bin");
-  fs::path program = dir.path() / "bin" / "retinadiag";
+fs::path copyProgram(const TempDir& dir, const std::string& folder = "bin") {
+  fs::create_directories(dir.path() / folder);
+  fs::path program = dir.path() / folder / "retinadiag";
   fs::copy_file(RETINADIAG_BINARY, program);
   return program;
 }
@@ -268,46 +282,69 @@ rdtest::RunResult runCopy(const fs::path& program, const std::string& keys = "\x
   return rdtest::runChild(keys, o);
 }
 
+// What a message shows of a path: control characters as \xHH, written out
+// here so that the test does not use the code's own rule.
+std::string shown(std::string path) {
+  for (auto [raw, escaped] : {std::pair{"\x1b", "\\x1B"}, {"\x07", "\\x07"}}) {
+    for (std::size_t at; (at = path.find(raw)) != std::string::npos;) path.replace(at, 1, escaped);
+  }
+  return path;
+}
+
 TEST(TextFile, ProgramRefusesAFaultyFile) {
   const std::string full = repeat("あ", 40);
+  // What stands where the program looks for the file.
+  enum class Place { File, Directory, Fifo, LinkToZero };
   struct Case {
     const char* why;
-    std::string file;   // beside the program
-    bool directory;     // a directory stands in the file's place
-    int line;           // 0: no line is named
-    std::string fault;  // a part of the message
+    std::string file;  // its text, for Place::File
+    Place place;
+    int line;                    // 0: no line is named
+    std::string fault;           // a part of the message
+    std::string folder = "bin";  // of the program
   } cases[] = {
-      {"no file beside the program nor installed", "", false, 0, "share/retinadiag"},
-      {"a directory in the file's place", "", true, 0, "directory"},
+      {"no file beside the program nor installed", "", Place::File, 0, "share/retinadiag"},
+      {"a directory in the file's place", "", Place::Directory, 0, "directory"},
+      {"a FIFO is refused at once, without waiting for a writer", "", Place::Fifo, 0,
+       "not a regular file"},
+      {"a link to /dev/zero is refused before reading", "", Place::LinkToZero, 0,
+       "not a regular file"},
+      {"a folder named with escape sequences is shown escaped", "", Place::File, 0, "no such file",
+       "bin\x1b]0;title\x07\x1b[2J"},
       {"an unknown name, its control bytes not sent on", appended("review.label9\x1b[2J = \"x\""),
-       false, appendedLine(), "review.label9"},
-      {"a missing name", replaced("review.prompt", ""), false, 0, "review.prompt"},
-      {"a line not of the form name = \"text\"", replaced("abort.text", "abort.text: \"x\""), false,
-       lineOf("abort.text"), "name = "},
-      {"a text with no Shift-JIS form", replaced("abort.text", "abort.text = \"😀\""), false,
+       Place::File, appendedLine(), "review.label9\\x1B[2J"},
+      {"a missing name", replaced("review.prompt", ""), Place::File, 0, "review.prompt"},
+      {"a line not of the form name = \"text\"", replaced("abort.text", "abort.text: \"x\""),
+       Place::File, lineOf("abort.text"), "name = "},
+      {"a text with no Shift-JIS form", replaced("abort.text", "abort.text = \"😀\""), Place::File,
        lineOf("abort.text"), "Shift-JIS"},
-      {"a control character", replaced("abort.text", "abort.text = \"a\x1b[2Jb\""), false,
+      {"a control character", replaced("abort.text", "abort.text = \"a\x1b[2Jb\""), Place::File,
        lineOf("abort.text"), "control character"},
       {"a text too wide for its place",
-       replaced("answer.heading2", "answer.heading2 = \"" + full + "\""), false,
+       replaced("answer.heading2", "answer.heading2 = \"" + full + "\""), Place::File,
        lineOf("answer.heading2"), "columns"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     TempDir dir;
-    fs::path program = copyProgram(dir);
+    fs::path program = copyProgram(dir, c.folder);
     fs::path file = program.parent_path() / retinadiag::kTextFileName;
-    if (c.directory) fs::create_directory(file);
+    if (c.place == Place::Directory) fs::create_directory(file);
+    if (c.place == Place::Fifo) {
+      ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
+    }
+    if (c.place == Place::LinkToZero) fs::create_symlink("/dev/zero", file);
     if (!c.file.empty()) writeFile(file, c.file);
     rdtest::RunResult r = runCopy(program);
     EXPECT_TRUE(r.status.exitedWith(1)) << r.describe();
     EXPECT_EQ(r.out, "") << "drew before the file was read";
     std::string where =
-        "retinadiag: " + file.string() + (c.line ? ":" + std::to_string(c.line) : "");
-    EXPECT_EQ(r.err.rfind(where, 0), 0u) << r.err;
-    EXPECT_NE(r.err.find(c.fault), std::string::npos) << r.err;
-    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << r.err;
+        "retinadiag: " + shown(file.string()) + (c.line ? ":" + std::to_string(c.line) : "");
+    EXPECT_EQ(r.err.rfind(where, 0), 0u) << rdtest::printable(r.err);
+    EXPECT_NE(r.err.find(c.fault), std::string::npos) << rdtest::printable(r.err);
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - 1) << "one line: " << rdtest::printable(r.err);
     EXPECT_EQ(r.err.find('\x1b'), std::string::npos) << rdtest::printable(r.err);
+    EXPECT_EQ(r.err.find('\x07'), std::string::npos) << rdtest::printable(r.err);
   }
 }
 
