@@ -1,40 +1,72 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: the unit and
-# screen tests, the same suite under AddressSanitizer and
-# UndefinedBehaviorSanitizer, and a short run of each fuzz target.
+# screen tests, a Release build of everything, the same suite under
+# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
+# fuzz target. Warnings in the project's own code are errors in every build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
-packages=(cmake g++ pkg-config locales gettext libgtest-dev libvterm-dev clang libclang-rt-14-dev libbenchmark-dev)
-missing=()
-for p in "${packages[@]}"; do
-  dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-done
-if ((${#missing[@]})); then
+
+# Installs those of the given Debian packages that are missing, as root or
+# through sudo, asking nothing.
+install_missing() {
+  local missing=() p
+  for p in "$@"; do
+    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
+  done
+  ((${#missing[@]})) || return 0
   echo "== installing ${missing[*]}"
-  export DEBIAN_FRONTEND=noninteractive
-  as_root=()
-  [ "$(id -u)" -eq 0 ] || as_root=(sudo)
+  local as_root=(env DEBIAN_FRONTEND=noninteractive)
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null; then
+      echo "test.sh: installing ${missing[*]} needs root or sudo" >&2
+      exit 1
+    fi
+    as_root=(sudo "${as_root[@]}")
+  fi
   "${as_root[@]}" apt-get update -qq
   "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
-fi
+}
+
+# Configures quietly; on failure shows what CMake said.
+configure() {
+  local dir=$1
+  shift
+  mkdir -p "$dir"
+  if ! cmake -S . -B "$dir" "$@" >"$dir/configure.log" 2>&1; then
+    cat "$dir/configure.log" >&2
+    echo "test.sh: configuring $dir failed (log: $dir/configure.log)" >&2
+    exit 1
+  fi
+}
+
+install_missing cmake g++ pkg-config locales gettext libgtest-dev libvterm-dev libbenchmark-dev
+# The fuzz build takes the clang the machine has, and the sanitizer and
+# libFuzzer runtime of the same version.
+command -v clang++ >/dev/null || install_missing clang
+clang_version=$(clang++ -dumpversion)
+install_missing "libclang-rt-${clang_version%%.*}-dev"
 
 echo "== test suite (the benchmark is built, not run)"
-cmake -S . -B build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON >/dev/null
+configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
+echo "== Release build of everything (its optimizer warns about other things)"
+configure build-release -DCMAKE_BUILD_TYPE=Release -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON
+cmake --build build-release -j "$jobs"
+
 echo "== test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
-cmake -S . -B build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRETINADIAG_TESTS=ON \
-  -DRETINADIAG_SANITIZE=address,undefined >/dev/null
+configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRETINADIAG_TESTS=ON \
+  -DRETINADIAG_SANITIZE=address,undefined
 cmake --build build-sanitize -j "$jobs"
 ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1 \
   ctest --test-dir build-sanitize --output-on-failure -j "$jobs"
 
-echo "== fuzz targets"
-CC=clang CXX=clang++ cmake -S . -B build-fuzz -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON \
-  -DRETINADIAG_FUZZ=ON -DRETINADIAG_SANITIZE=address,undefined,fuzzer-no-link >/dev/null
+echo "== fuzz targets (clang $clang_version)"
+configure build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+  -DRETINADIAG_FUZZ=ON -DRETINADIAG_SANITIZE=address,undefined,fuzzer-no-link
 fuzz_seconds=${FUZZ_SECONDS:-30}
 for target in tests/fuzz/*_fuzz.cpp; do
   name=$(basename "$target" .cpp)
@@ -42,7 +74,7 @@ for target in tests/fuzz/*_fuzz.cpp; do
   corpus=tests/fuzz/corpus/${name%_fuzz}
   work=$(mktemp -d)
   echo "-- $name for ${fuzz_seconds}s"
-  build-fuzz/tests/"$name" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=1 \
+  build-fuzz/tests/fuzz/"$name" -max_total_time="$fuzz_seconds" -timeout=10 -print_final_stats=1 \
     "$work" "$corpus" 2>&1 | tail -n 12
   rm -rf "$work"
 done

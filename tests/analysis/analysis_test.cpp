@@ -10,7 +10,7 @@
 #include <utility>
 #include <vector>
 
-#include "support/in_process.hpp"
+#include "in_process/in_process.hpp"
 #include "support/program_run.hpp"
 #include "support/vterm_screen.hpp"
 

@@ -7,7 +7,7 @@
 #include <algorithm>
 #include <string>
 
-#include "support/in_process.hpp"
+#include "in_process/in_process.hpp"
 
 namespace {
 

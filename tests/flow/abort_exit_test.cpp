@@ -8,7 +8,7 @@
 #include <new>
 #include <string>
 
-#include "support/in_process.hpp"
+#include "in_process/in_process.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "support/in_process.hpp"
+#include "in_process/in_process.hpp"
 
 namespace {
 

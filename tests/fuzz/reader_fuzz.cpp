@@ -11,7 +11,7 @@
 #include "services/console/console.hpp"
 #include "services/reader/entry_reader.hpp"
 #include "services/reader/term.hpp"
-#include "support/reader_doubles.hpp"
+#include "in_process/reader_doubles.hpp"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> lines(1);

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "support/in_process.hpp"
+#include "in_process/in_process.hpp"
 #include "support/program_run.hpp"
 #include "support/vterm_screen.hpp"
 

@@ -6,7 +6,7 @@
 #include <vector>
 
 #include "services/terminal/abort_exit.hpp"
-#include "support/in_process.hpp"
+#include "in_process/in_process.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"

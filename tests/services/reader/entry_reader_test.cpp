@@ -11,8 +11,8 @@
 #include "services/console/console.hpp"
 #include "services/reader/entry_reader.hpp"
 #include "services/reader/term.hpp"
-#include "support/in_process.hpp"
-#include "support/reader_doubles.hpp"
+#include "in_process/in_process.hpp"
+#include "in_process/reader_doubles.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
 

@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "services/terminal/screen_writer.hpp"
-#include "support/in_process.hpp"
+#include "in_process/in_process.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"

@@ -47,34 +47,7 @@ class CollectedOutput : public retinadiag::ByteSink {
 };
 
 // The wording of the companion text file in the source tree.
-inline const retinadiag::Wording& sourceWording() {
-  static const retinadiag::Wording wording =
-      retinadiag::loadWording(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
-  return wording;
-}
-
-// Keys that note how much had been written when they ran out: what the
-// screen showed while the program waited for the next key.
-class NotingKeys : public ScriptedKeys {
- public:
-  NotingKeys(std::string_view keys, std::size_t chunk, const CollectedOutput& output)
-      : ScriptedKeys(keys, chunk), output_(output) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    std::size_t n = ScriptedKeys::read(buffer, size);
-    if (n == 0 && !ranOut_) {
-      ranOut_ = true;
-      writtenBefore_ = output_.bytes().size();
-    }
-    return n;
-  }
-  // Everything when the keys never ran out.
-  std::size_t writtenBefore() const { return ranOut_ ? writtenBefore_ : output_.bytes().size(); }
-
- private:
-  const CollectedOutput& output_;
-  bool ranOut_ = false;
-  std::size_t writtenBefore_ = 0;
-};
+const retinadiag::Wording& sourceWording();
 
 // The program wired to the given keys and output, as on a terminal of the
 // given encoding; KeyboardType lets a harness watch the line editor.
@@ -95,14 +68,8 @@ struct InProcessRun {
 };
 
 // The whole program on the given keys.
-inline InProcessRun runSession(
-    std::string_view keys,
-    retinadiag::TerminalEncoding encoding = retinadiag::TerminalEncoding::Utf8,
-    std::size_t chunk = 4096) {
-  CollectedOutput output;
-  NotingKeys source(keys, chunk, output);
-  runWith(source, output, encoding);
-  return {output.bytes(), output.bytes().substr(0, source.writtenBefore())};
-}
+InProcessRun runSession(std::string_view keys,
+                        retinadiag::TerminalEncoding encoding = retinadiag::TerminalEncoding::Utf8,
+                        std::size_t chunk = 4096);
 
 }  // namespace rdtest
