@@ -1,45 +1,19 @@
 #include "services/terminal/encoding.hpp"
 
-#include <iconv.h>
 #include <langinfo.h>
 #include <strings.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdio>
-#include <cstring>
-#include <stdexcept>
+
+#include "services/terminal/cp932_tables.hpp"
 
 namespace retinadiag {
 namespace {
 
-// An iconv descriptor opened once per direction and reset before each use.
-class Converter {
- public:
-  Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-  }
-  ~Converter() { iconv_close(cd_); }
-  Converter(const Converter&) = delete;
-  Converter& operator=(const Converter&) = delete;
-
-  // The whole input converted, or empty when any of it does not convert.
-  std::string convert(std::string_view input) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char out[16];
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    char* outPtr = out;
-    std::size_t outLeft = sizeof out;
-    if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
-      return {};
-    if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1)) return {};
-    return std::string(out, static_cast<std::size_t>(outPtr - out));
-  }
-
- private:
-  iconv_t cd_;
-};
+std::string_view view(const cp932::Utf8Glyph& glyph) {
+  return {reinterpret_cast<const char*>(glyph.bytes), glyph.length};
+}
 
 }  // namespace
 
@@ -100,16 +74,22 @@ std::string escapedForMessage(std::string_view bytes) {
   return shown;
 }
 
-std::string glyphToUtf8(std::string_view glyph) {
-  static Converter converter("UTF-8", "CP932");
-  if (glyph.empty() || glyph.size() > 2) return {};
-  return converter.convert(glyph);
+std::string_view glyphToUtf8(std::string_view glyph) {
+  if (glyph.size() == 1) return view(cp932::kSingleBytes[static_cast<unsigned char>(glyph[0])]);
+  auto lead = static_cast<unsigned char>(glyph.empty() ? 0 : glyph[0]);
+  if (glyph.size() != 2 || !isLeadByte(lead)) return {};
+  return view(cp932::kTwoBytes[cp932::leadRow(lead)][static_cast<unsigned char>(glyph[1])]);
 }
 
-std::string utf8ToGlyph(std::string_view utf8) {
-  static Converter converter("CP932", "UTF-8");
-  if (utf8.empty() || utf8.size() > 4) return {};
-  return converter.convert(utf8);
+std::string_view utf8ToGlyph(std::string_view utf8) {
+  Utf8Char c = decodeUtf8(utf8);
+  if (c.length == 0 || c.length != utf8.size()) return {};
+  const cp932::Code* end = cp932::kCodes + cp932::kCodeCount;
+  const cp932::Code* found =
+      std::lower_bound(cp932::kCodes, end, c.code,
+                       [](const cp932::Code& e, char32_t code) { return e.codePoint < code; });
+  if (found == end || found->codePoint != c.code) return {};
+  return {reinterpret_cast<const char*>(found->bytes), found->length};
 }
 
 }  // namespace retinadiag

@@ -1,6 +1,8 @@
 // Conversions between the program's Shift-JIS (code page 932) and UTF-8, for
 // the terminal boundary only. Everything inside the program is Shift-JIS.
 // Also the form in which other text reaches the terminal in a message.
+// The conversions look up the tables made from iconv's CP932 at build time
+// (cp932_tables.hpp).
 #pragma once
 
 #include <string>
@@ -46,11 +48,11 @@ Utf8Char decodeUtf8(std::string_view s);
 std::string escapedForMessage(std::string_view bytes);
 
 // One Shift-JIS glyph (one or two bytes) as UTF-8; empty when the bytes are
-// no glyph of code page 932.
-std::string glyphToUtf8(std::string_view glyph);
+// no glyph of code page 932. By table: the view stays valid.
+std::string_view glyphToUtf8(std::string_view glyph);
 
 // One UTF-8 character as a Shift-JIS glyph; empty when code page 932 has no
-// such glyph.
-std::string utf8ToGlyph(std::string_view utf8);
+// such glyph. By table: the view stays valid.
+std::string_view utf8ToGlyph(std::string_view utf8);
 
 }  // namespace retinadiag

@@ -103,7 +103,7 @@ Key KeyDecoder::utf8(unsigned char lead) {
     }
     bytes += static_cast<char>(b);
   }
-  std::string sjis = utf8ToGlyph(bytes);
+  std::string sjis(utf8ToGlyph(bytes));
   if (!isPrintableGlyph(sjis)) return kindKey(Key::Kind::Invalid);
   return glyphKey(std::move(sjis));
 }

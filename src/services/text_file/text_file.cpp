@@ -91,12 +91,14 @@ class Parser {
       if (c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F))
         fail(line, "the text holds a control character (" + codePoint(c.code) + ")");
       std::string character = utf8.substr(i, c.length);
-      std::string glyph = utf8ToGlyph(character);
-      std::string back = glyph.empty() ? "" : glyphToUtf8(glyph);
+      std::string_view glyph = utf8ToGlyph(character);
+      std::string_view back = glyphToUtf8(glyph);
       if (back != character)
-        fail(line, "the character \"" + character + "\" (" + codePoint(c.code) +
-                       ") has no Shift-JIS form" +
-                       (back.empty() ? "" : " of its own; it would show as \"" + back + "\""));
+        fail(line,
+             "the character \"" + character + "\" (" + codePoint(c.code) +
+                 ") has no Shift-JIS form" +
+                 (back.empty() ? ""
+                               : " of its own; it would show as \"" + std::string(back) + "\""));
       columns += static_cast<int>(glyph.size());  // a byte per column in Shift-JIS
       sjis += glyph;
       i += c.length;

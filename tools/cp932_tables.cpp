@@ -1,0 +1,159 @@
+// cp932_tables OUTPUT: asks glibc iconv's CP932 for every code and writes
+// OUTPUT, a C++ source file with the tables that
+// src/services/terminal/cp932_tables.hpp declares:
+//   - every single byte and every pair of a lead byte and any second byte,
+//     as the UTF-8 of the one character iconv makes of exactly those bytes;
+//   - every Unicode character that iconv turns into a code, with that code.
+// A character that iconv drops (nothing comes out) has no code. A code that
+// iconv turns into more than one character, or into one past
+// the BMP, cannot be held by the tables and stops the build with a message.
+#include <iconv.h>
+
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace {
+
+class Conversion {
+ public:
+  Conversion(const char* from, const char* to) : cd_(iconv_open(to, from)) {
+    if (cd_ == reinterpret_cast<iconv_t>(-1))
+      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
+  }
+  ~Conversion() { iconv_close(cd_); }
+  Conversion(const Conversion&) = delete;
+  Conversion& operator=(const Conversion&) = delete;
+
+  // The whole input converted; nothing when any of it does not convert.
+  std::optional<std::string> operator()(std::string_view input) const {
+    char out[16];
+    char* in = const_cast<char*>(input.data());
+    std::size_t inLeft = input.size();
+    char* outPtr = out;
+    std::size_t outLeft = sizeof out;
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
+      return std::nullopt;
+    if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
+      return std::nullopt;
+    return std::string(out, static_cast<std::size_t>(outPtr - out));
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+bool isLeadByte(int b) {
+  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
+}
+
+std::string utf8Of(char32_t c) {
+  std::string s;
+  if (c < 0x80) {
+    s += static_cast<char>(c);
+  } else if (c < 0x800) {
+    s += static_cast<char>(0xC0 | (c >> 6));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else if (c < 0x10000) {
+    s += static_cast<char>(0xE0 | (c >> 12));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  } else {
+    s += static_cast<char>(0xF0 | (c >> 18));
+    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
+    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+    s += static_cast<char>(0x80 | (c & 0x3F));
+  }
+  return s;
+}
+
+std::string hex(std::string_view bytes) {
+  std::string s;
+  char digits[8];
+  for (char b : bytes) {
+    std::snprintf(digits, sizeof digits, "%s0x%02X", s.empty() ? "" : ", ",
+                  static_cast<unsigned>(static_cast<unsigned char>(b)));
+    s += digits;
+  }
+  return s;
+}
+
+std::string codePoint(char32_t c) {
+  char digits[16];
+  std::snprintf(digits, sizeof digits, "%04X", static_cast<unsigned>(c));
+  return digits;
+}
+
+// One entry of the UTF-8 tables: {length, {bytes}}, or {} for no glyph.
+std::string utf8Entry(const Conversion& toUtf8, std::string_view code) {
+  std::optional<std::string> utf8 = toUtf8(code);
+  if (!utf8) return "{}";
+  if (utf8->empty() || utf8->size() > 3 ||
+      (static_cast<unsigned char>((*utf8)[0]) < 0x80) != (utf8->size() == 1))
+    throw std::runtime_error("CP932 code " + hex(code) +
+                             " is not one character of the BMP in UTF-8 (" + hex(*utf8) + ")");
+  return "{" + std::to_string(utf8->size()) + ", {" + hex(*utf8) + "}}";
+}
+
+void write(std::ostream& out) {
+  Conversion toUtf8("CP932", "UTF-8");
+  Conversion toCp932("UTF-8", "CP932");
+  out << "// Made by tools/cp932_tables from glibc iconv's CP932 at build time.\n"
+         "#include \"services/terminal/cp932_tables.hpp\"\n\n"
+         "namespace retinadiag::cp932 {\n\n"
+         "const Utf8Glyph kSingleBytes[256] = {\n";
+  for (int b = 0; b < 256; ++b)
+    out << "    " << utf8Entry(toUtf8, std::string(1, static_cast<char>(b))) << ",  // "
+        << hex(std::string(1, static_cast<char>(b))) << "\n";
+  out << "};\n\nconst Utf8Glyph kTwoBytes[kLeadBytes][256] = {\n";
+  for (int lead = 0; lead < 256; ++lead) {
+    if (!isLeadByte(lead)) continue;
+    out << "    {  // lead byte " << hex(std::string(1, static_cast<char>(lead))) << "\n";
+    for (int trail = 0; trail < 256; ++trail) {
+      const char code[] = {static_cast<char>(lead), static_cast<char>(trail)};
+      out << "        " << utf8Entry(toUtf8, {code, 2}) << ",\n";
+    }
+    out << "    },\n";
+  }
+  out << "};\n\nconst Code kCodes[] = {\n";
+  std::size_t count = 0;
+  for (char32_t c = 0; c <= 0x10FFFF; ++c) {
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // no character, no UTF-8
+    std::optional<std::string> code = toCp932(utf8Of(c));
+    // iconv drops some characters (the tags from U+E0000) without a word:
+    // nothing comes out, so they have no code either.
+    if (!code || code->empty()) continue;
+    if (code->size() > 2)
+      throw std::runtime_error("U+" + codePoint(c) + " is not one CP932 code (" + hex(*code) + ")");
+    out << "    {0x" << std::hex << static_cast<unsigned>(c) << std::dec << ", " << code->size()
+        << ", {" << hex(*code) << "}},\n";
+    ++count;
+  }
+  out << "};\n\nconst std::size_t kCodeCount = " << count
+      << ";\n\n}  // namespace retinadiag::cp932\n";
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 2) {
+    std::cerr << "usage: cp932_tables OUTPUT\n";
+    return 2;
+  }
+  try {
+    std::ofstream out(argv[1], std::ios::binary);
+    if (!out) throw std::runtime_error(std::string(argv[1]) + ": cannot be written");
+    write(out);
+    out.close();
+    if (!out) throw std::runtime_error(std::string(argv[1]) + ": cannot be written");
+  } catch (const std::exception& error) {
+    std::cerr << "cp932_tables: " << error.what() << "\n";
+    std::remove(argv[1]);
+    return 1;
+  }
+}
