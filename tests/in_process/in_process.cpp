@@ -35,10 +35,10 @@ const retinadiag::Wording& sourceWording() {
 }
 
 InProcessRun runSession(std::string_view keys, retinadiag::TerminalEncoding encoding,
-                        std::size_t chunk) {
+                        std::size_t chunk, const retinadiag::Wording& wording) {
   CollectedOutput output;
   NotingKeys source(keys, chunk, output);
-  runWith(source, output, encoding);
+  runWith(source, output, encoding, wording);
   return {output.bytes(), output.bytes().substr(0, source.writtenBefore())};
 }
 

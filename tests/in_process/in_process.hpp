@@ -50,16 +50,18 @@ class CollectedOutput : public retinadiag::ByteSink {
 const retinadiag::Wording& sourceWording();
 
 // The program wired to the given keys and output, as on a terminal of the
-// given encoding; KeyboardType lets a harness watch the line editor.
+// given encoding, with the given short texts; KeyboardType lets a harness
+// watch the line editor.
 template <class KeyboardType = retinadiag::Keyboard>
 void runWith(retinadiag::ByteSource& keys, retinadiag::ByteSink& output,
-             retinadiag::TerminalEncoding encoding = retinadiag::TerminalEncoding::Utf8) {
+             retinadiag::TerminalEncoding encoding = retinadiag::TerminalEncoding::Utf8,
+             const retinadiag::Wording& wording = sourceWording()) {
   retinadiag::ScreenWriter screen(output, encoding);
   retinadiag::KeyDecoder decoder(keys, encoding);
   KeyboardType keyboard(decoder, screen);
   retinadiag::Console console(screen);
   retinadiag::ConsoleIo io{console, keyboard, {}};
-  retinadiag::runProgram(io, sourceWording());
+  retinadiag::runProgram(io, wording);
 }
 
 struct InProcessRun {
@@ -70,6 +72,7 @@ struct InProcessRun {
 // The whole program on the given keys.
 InProcessRun runSession(std::string_view keys,
                         retinadiag::TerminalEncoding encoding = retinadiag::TerminalEncoding::Utf8,
-                        std::size_t chunk = 4096);
+                        std::size_t chunk = 4096,
+                        const retinadiag::Wording& wording = sourceWording());
 
 }  // namespace rdtest

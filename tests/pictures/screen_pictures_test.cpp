@@ -1,0 +1,91 @@
+// The pictures of the screens: drawn true to the emulated terminal, and the
+// ones in docs/screens are those the program draws today.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <set>
+#include <sstream>
+#include <string>
+
+#include "pictures/screen_svg.hpp"
+#include "support/program_run.hpp"
+#include "support/temp_dir.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string contents(const fs::path& file) {
+  std::ifstream in(file, std::ios::binary);
+  std::ostringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+TEST(ScreenSvg, CellsAsTheyShow) {
+  struct Case {
+    const char* why;
+    std::string output;    // terminal output, UTF-8
+    std::string expected;  // a part of the picture
+  } cases[] = {
+      {"a wide glyph takes two cells, the narrow one after it starts in the third", "あa",
+       "<text x=\"0\" y=\"15\" textLength=\"20\">あ</text>\n"
+       "<text x=\"20\" y=\"15\" textLength=\"10\">a</text>"},
+      {"the highlight of the agreement table: magenta, blinking", "\x1b[5;35m0.7",
+       "<text x=\"0\" y=\"15\" textLength=\"30\" fill=\"#c0c\" class=\"blink\">0.7</text>"},
+      {"a blank ends a run; a row and column of its own", "ab\x1b[2;5Hc",
+       "<text x=\"40\" y=\"35\" textLength=\"10\">c</text>"},
+      {"a background colour, blanks included", "\x1b[43m  ",
+       "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#cc0\"/>"},
+      {"reverse video: the default colours swapped", "\x1b[7mx",
+       "<rect x=\"0\" y=\"0\" width=\"10\" height=\"20\" fill=\"#ddd\"/>\n"
+       "<text x=\"0\" y=\"15\" textLength=\"10\" fill=\"#000\">x</text>"},
+      {"XML's own characters escaped", "<&>", ">&lt;&amp;&gt;</text>"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    rdtest::VtermScreen screen;
+    screen.feed(c.output);
+    const std::string svg = rdtest::screenSvg(screen);
+    EXPECT_NE(svg.find(c.expected), std::string::npos) << svg;
+  }
+}
+
+// Regenerate with scripts/render-screens.sh after a change to a screen.
+TEST(ScreenPictures, CommittedPicturesAreCurrent) {
+  rdtest::TempDir dir;
+  rdtest::RunOptions o;
+  o.program = RETINADIAG_SCREEN_PICTURES;
+  o.args = {RETINADIAG_SOURCE_DIR "/data/retinadiag-texts.toml", dir.path().string()};
+  rdtest::RunResult r = rdtest::runChild("", o);
+  ASSERT_TRUE(r.status.exitedWith(0)) << r.describe();
+
+  const fs::path committed = RETINADIAG_SOURCE_DIR "/docs/screens";
+  std::set<std::string> drawn, kept;
+  for (const auto& entry : fs::directory_iterator(dir.path()))
+    drawn.insert(entry.path().filename().string());
+  for (const auto& entry : fs::directory_iterator(committed))
+    kept.insert(entry.path().filename().string());
+  EXPECT_EQ(drawn, kept);
+  for (const std::string& name : drawn) {
+    SCOPED_TRACE(name);
+    EXPECT_TRUE(contents(dir.path() / name) == contents(committed / name))
+        << "docs/screens/" << name << " is not what the program draws now";
+  }
+}
+
+// A translator's faulty file is refused with its line, as the program does.
+TEST(ScreenPictures, FaultyTextsFileIsNamed) {
+  rdtest::TempDir dir;
+  const fs::path file = dir.path() / "texts.toml";
+  std::ofstream(file) << "no text here\n";
+  rdtest::RunOptions o;
+  o.program = RETINADIAG_SCREEN_PICTURES;
+  o.args = {file.string(), (dir.path() / "out").string()};
+  rdtest::RunResult r = rdtest::runChild("", o);
+  EXPECT_TRUE(r.status.exitedWith(1)) << r.describe();
+  EXPECT_NE(r.err.find(file.string() + ":1:"), std::string::npos) << r.describe();
+}
+
+}  // namespace

@@ -1,0 +1,116 @@
+#include "pictures/screen_svg.hpp"
+
+#include <string_view>
+
+namespace rdtest {
+namespace {
+
+constexpr int kCellWidth = 10;
+constexpr int kCellHeight = 20;
+constexpr int kBaseline = 15;  // from the top of a cell
+
+// The palette of a common terminal emulator; index 7 is also the default
+// foreground, 0 the default background.
+constexpr std::string_view kPalette[] = {"#000", "#c00", "#0c0", "#cc0",
+                                         "#00e", "#c0c", "#0cc", "#ddd"};
+
+struct Look {
+  int fg = 7;
+  int bg = 0;
+  bool blink = false;
+  friend bool operator==(const Look&, const Look&) = default;
+};
+
+Look lookOf(const CellInfo& cell) {
+  Look look{cell.fg >= 0 ? cell.fg : 7, cell.bg >= 0 ? cell.bg : 0, cell.blink};
+  if (cell.reverse) std::swap(look.fg, look.bg);
+  return look;
+}
+
+std::string escaped(std::string_view text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '&')
+      out += "&amp;";
+    else if (c == '<')
+      out += "&lt;";
+    else if (c == '>')
+      out += "&gt;";
+    else
+      out += c;
+  }
+  return out;
+}
+
+// Runs of cells of one colour as rectangles, where the colour is not black.
+void backgrounds(const VtermScreen& screen, int row, std::string& svg) {
+  int col = 1;
+  while (col <= screen.cols()) {
+    const int bg = lookOf(screen.cell(row, col)).bg;
+    int end = col + 1;
+    while (end <= screen.cols() && lookOf(screen.cell(row, end)).bg == bg) ++end;
+    if (bg != 0) {
+      svg += "<rect x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" +
+             std::to_string((row - 1) * kCellHeight) + "\" width=\"" +
+             std::to_string((end - col) * kCellWidth) + "\" height=\"" +
+             std::to_string(kCellHeight) + "\" fill=\"" + std::string(kPalette[bg]) + "\"/>\n";
+    }
+    col = end;
+  }
+}
+
+// A blank draws nothing; the full-width space is one too, since some
+// renderers drop it at the start of a text.
+bool blank(const CellInfo& cell) {
+  return cell.text == " " || cell.text == "\u3000" || cell.width == 0;
+}
+
+// Runs of glyphs of one look and one width, each stretched to exactly its
+// cells so that wide and narrow glyphs keep their columns in any font.
+void glyphs(const VtermScreen& screen, int row, std::string& svg) {
+  int col = 1;
+  while (col <= screen.cols()) {
+    const CellInfo first = screen.cell(row, col);
+    if (blank(first)) {
+      ++col;
+      continue;
+    }
+    const Look look = lookOf(first);
+    std::string text;
+    int end = col;
+    while (end <= screen.cols()) {
+      const CellInfo cell = screen.cell(row, end);
+      if (blank(cell) || cell.width != first.width || !(lookOf(cell) == look)) break;
+      text += cell.text;
+      end += cell.width;
+    }
+    svg += "<text x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" +
+           std::to_string((row - 1) * kCellHeight + kBaseline) + "\" textLength=\"" +
+           std::to_string((end - col) * kCellWidth) + "\"";
+    if (look.fg != 7) svg += " fill=\"" + std::string(kPalette[look.fg]) + "\"";
+    if (look.blink) svg += " class=\"blink\"";
+    svg += ">" + escaped(text) + "</text>\n";
+    col = end;
+  }
+}
+
+}  // namespace
+
+std::string screenSvg(const VtermScreen& screen) {
+  const std::string width = std::to_string(screen.cols() * kCellWidth);
+  const std::string height = std::to_string(screen.rows() * kCellHeight);
+  std::string svg = "<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" + width + "\" height=\"" +
+                    height + "\" viewBox=\"0 0 " + width + " " + height +
+                    "\" font-family=\"monospace\" font-size=\"16\" fill=\"" +
+                    std::string(kPalette[7]) +
+                    "\">\n"
+                    "<style>.blink{animation:blink 1s steps(1) infinite}"
+                    "@keyframes blink{50%{opacity:0}}</style>\n"
+                    "<rect width=\"100%\" height=\"100%\" fill=\"" +
+                    std::string(kPalette[0]) + "\"/>\n";
+  for (int row = 1; row <= screen.rows(); ++row) backgrounds(screen, row, svg);
+  for (int row = 1; row <= screen.rows(); ++row) glyphs(screen, row, svg);
+  return svg + "</svg>\n";
+}
+
+}  // namespace rdtest
