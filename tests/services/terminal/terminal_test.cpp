@@ -51,11 +51,41 @@ std::set<std::string> sttyFlags(const PtySession& s) {
   return flags;
 }
 
-// Raw mode as stty shows it: these four are off.
+// Raw mode as stty shows it: every flag it changes. A byte per key, as typed:
+// no break or parity marking, no 8th bit stripped, no CR/LF mapping, no flow
+// control, no output processing, no echo, no line editing, no signal or
+// literal-next keys, eight bits without parity, and a read returns at the
+// first byte.
+const char* const kRawFlags[] = {"-ignbrk", "-brkint", "-parmrk", "-istrip", "-inlcr",  "-igncr",
+                                 "-icrnl",  "-ixon",   "-opost",  "-echo",   "-echonl", "-icanon",
+                                 "-isig",   "-iexten", "-parenb", "cs8"};
+
 void expectRaw(const PtySession& s) {
   std::set<std::string> flags = sttyFlags(s);
-  for (const char* off : {"-icanon", "-echo", "-isig", "-opost"})
-    EXPECT_TRUE(flags.count(off)) << off << "\n" << s.sttyDescription();
+  for (const char* flag : kRawFlags)
+    EXPECT_TRUE(flags.count(flag)) << flag << "\n" << s.sttyDescription();
+  const std::string description = s.sttyDescription();
+  EXPECT_NE(description.find("min = 1;"), std::string::npos) << description;
+  EXPECT_NE(description.find("time = 0;"), std::string::npos) << description;
+}
+
+// Raw mode from a terminal with every one of those flags the other way (a
+// pseudo-terminal keeps eight bits without parity whatever is asked): each is
+// changed, and the settings found are put back exactly.
+TEST(Terminal, RawModeChangesEveryFlagItNeeds) {
+  PtyOptions o;
+  o.argv = {"/bin/bash", "-c",
+            "stty ignbrk brkint parmrk istrip inlcr igncr icrnl ixon opost echo echonl icanon "
+            "isig iexten min 5 time 3 && stty -g && exec \"$0\"",
+            RETINADIAG_BINARY};
+  PtySession s(o);
+  ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
+  const std::string found = s.output().substr(0, s.output().find('\n'));
+  expectRaw(s);
+  s.send("\x03");
+  EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+  // stty -g wrote its line with the output processing it had just set.
+  EXPECT_EQ(s.sttySettings() + "\r", found) << s.sttyDescription();
 }
 
 TEST(Terminal, EveryWayOutRestoresTheSettings) {
