@@ -2,6 +2,8 @@
 // echoed, and how the line editor shows a line being typed and erased.
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,10 @@ TEST(KeyDecoder, SplitsBytesIntoKeys) {
        {"sequence", "glyph x", "end"}},
       {"F5 and Ctrl-Left leave nothing behind",
        "\x1b[15~\x1b[1;5Dn",
+       TerminalEncoding::Utf8,
+       {"sequence", "sequence", "glyph n", "end"}},
+      {"intermediate bytes belong to the sequence, with or without parameters",
+       "\x1b[2 q\x1b[ @n",
        TerminalEncoding::Utf8,
        {"sequence", "sequence", "glyph n", "end"}},
       {"SS3 keys take one byte after ESC O",
@@ -152,6 +158,9 @@ TEST(LineEditor, EchoesAndErasesAsTyped) {
       {"Backspace removes both columns of a two-column glyph", "あい\x7fう\r",
        toShiftJis("あう") + "\r\n", "あう"},
       {"Backspace on an empty line does nothing", "\x7f\x7fn\r", "n\r\n", "n"},
+      {"Backspace over the only key brings the cursor back to where the line began", "x\x7fn\r",
+       "n\r\n", "n"},
+      {"so it does over a two-column glyph", "あ\x7fn\r", "n\r\n", "n"},
       {"controls and arrow keys are neither echoed nor kept", "a\x01\x1b[Db\x1b[1;5Cc\r", "abc\r\n",
        "abc"},
       {"Ctrl-Z ends the line and is kept for the reader", "ab\x1a", "ab\x1a\r\n", "ab"},
@@ -243,19 +252,40 @@ TEST(ReadKey, EndOfInputAndKeyboardBreakEndTheProgram) {
   }
 }
 
-// A script with CR, LF or CR LF as Enter gives what the typed session gives.
+std::string sessionFile(const std::string& name) {
+  std::ifstream in(std::string(RETINADIAG_SOURCE_DIR) + "/tests/sessions/" + name,
+                   std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// A script with CR, LF or CR LF as Enter, from a pipe or a file, gives the
+// output recorded for the pass it types.
 TEST(Replay, EnterMayBeCrLfOrCrLf) {
-  std::string typed = "nn0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\rnnbm.\r";
-  std::string lf = typed, crlf;
-  for (char& c : lf)
-    if (c == '\r') c = '\n';
-  for (char c : typed) crlf += c == '\r' ? std::string("\r\n") : std::string(1, c);
-  auto expected = rdtest::runChild(typed).out;
-  EXPECT_EQ(rdtest::runChild(lf).out, expected);
-  EXPECT_EQ(rdtest::runChild(crlf).out, expected);
+  const std::string lf = sessionFile("full-pass.keys");
+  const std::string recorded = sessionFile("full-pass.out");
+  ASSERT_FALSE(lf.empty());
+  ASSERT_FALSE(recorded.empty());
+  std::string typed = lf, crlf;
+  for (char& c : typed)
+    if (c == '\n') c = '\r';
+  for (char c : lf) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
   rdtest::RunOptions file;
   file.stdinKind = rdtest::RunOptions::Stdin::File;
-  EXPECT_EQ(rdtest::runChild(lf, file).out, expected);
+  const struct {
+    const char* why;
+    const std::string& keys;
+    const rdtest::RunOptions& options;
+  } cases[] = {
+      {"CR, as a terminal sends Enter", typed, {}},
+      {"LF from a pipe", lf, {}},
+      {"CR LF from a pipe", crlf, {}},
+      {"LF from a file", lf, file},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.why);
+    EXPECT_EQ(rdtest::printable(rdtest::runChild(c.keys, c.options).out, 1u << 20),
+              rdtest::printable(recorded, 1u << 20));
+  }
 }
 
 }  // namespace
