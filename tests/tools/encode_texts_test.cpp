@@ -4,15 +4,13 @@
 // refuse stops it with the file and line at fault.
 #include <gtest/gtest.h>
 
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
+#include "support/temp_dir.hpp"
 #include "tools/encode_texts_fixture.hpp"
 
 namespace {
@@ -43,13 +41,6 @@ TEST(EncodeTexts, HeaderHoldsTheShiftJisOfEachText) {
 
 class EncodeTextsRefusal : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ =
-        std::filesystem::temp_directory_path() / ("encode_texts_test." + std::to_string(getpid()));
-    std::filesystem::create_directories(dir_);
-  }
-  void TearDown() override { std::filesystem::remove_all(dir_); }
-
   // Runs the tool on a texts file of `content`.
   rdtest::RunResult encode(const std::string& content) {
     std::ofstream(texts()) << content;
@@ -58,11 +49,11 @@ class EncodeTextsRefusal : public ::testing::Test {
     options.args = {texts(), header()};
     return rdtest::runChild("", options);
   }
-  std::string texts() const { return dir_ / "t.txt"; }
-  std::string header() const { return dir_ / "t.hpp"; }
+  std::string texts() const { return dir_.path() / "t.txt"; }
+  std::string header() const { return dir_.path() / "t.hpp"; }
 
  private:
-  std::filesystem::path dir_;
+  rdtest::TempDir dir_;
 };
 
 TEST_F(EncodeTextsRefusal, NamesTheFileAndLineAtFault) {
