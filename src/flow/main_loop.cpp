@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "analysis/analysis.hpp"
+#include "flow/abort_exit_texts.hpp"
 #include "flow/program.hpp"
 #include "flow/resume_stack.hpp"
 #include "questionnaire/questionnaire.hpp"
