@@ -1,26 +1,16 @@
-#include <memory>
-
 #include "analysis/agreement_rows.hpp"
 #include "analysis/analysis.hpp"
 #include "analysis/analysis_texts.hpp"
+#include "analysis/expert_record.hpp"
 
 namespace retinadiag {
 namespace {
 
-// The degree an ophthalmologist's experience expects for B1 to B6, after an
-// empty place for the name; one shared copy serves every showing.
-StoredRecord expertRecord() {
-  static const StoredRecord record = std::make_shared<const Record>(
-      Record{Term::name(""), Term::realTerm(0.7), Term::realTerm(0.5), Term::realTerm(0.5),
-             Term::realTerm(0.8), Term::realTerm(0.8), Term::realTerm(0.8)});
-  return record;
-}
+// The values stand in column 62, under the header's "患者", on rows 8 to 13.
+constexpr int kFirstRow = 8;
+constexpr int kValueColumn = 62;
 
 }  // namespace
-
-void storeExpertRecord(AnswerStore& store, const Wording& wording) {
-  store.prependRecord(wording.expertKey, expertRecord());
-}
 
 void showAgreementHeader(ConsoleIo& io, const Wording& wording, AnswerStore& store) {
   Console& c = io.console;
@@ -34,9 +24,9 @@ void showAgreementHeader(ConsoleIo& io, const Wording& wording, AnswerStore& sto
 
 void showAgreementRows(ConsoleIo& io, const Record& respondent, const Record& expert) {
   Console& c = io.console;
-  int row = 8;
+  int row = kFirstRow;
   for (const AgreementRow& agreement : agreementRows(respondent, expert)) {
-    c.moveCursor(row++, 62);
+    c.moveCursor(row++, kValueColumn);
     c.setAttributes(kAllOff);
     c.writeTerm(*agreement.degree);
     c.writeSpaces(2);

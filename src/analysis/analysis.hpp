@@ -3,7 +3,7 @@
 // advice. The lookups of stored records between these steps are made by the
 // navigation, which can later go on with the next record from there. What the
 // screens show is decided apart from the drawing: agreement_rows.hpp,
-// advice.hpp, degree_value.hpp.
+// advice.hpp, degree_value.hpp, expert_record.hpp.
 #pragma once
 
 #include <string_view>
@@ -23,7 +23,6 @@ int showReviewAnswers(ConsoleIo& io, const Wording& wording, const Record& respo
 // Agreement table up to its lookups: clear twice, header, bell, and a new
 // copy of the expert record at the front of the expert key.
 void showAgreementHeader(ConsoleIo& io, const Wording& wording, AnswerStore& store);
-void storeExpertRecord(AnswerStore& store, const Wording& wording);
 // The six rows at column 62 of rows 8 to 13: the degree, two spaces and the
 // smaller of degree and expected degree, the latter blinking in magenta.
 void showAgreementRows(ConsoleIo& io, const Record& respondent, const Record& expert);

@@ -8,6 +8,7 @@
 
 #include "analysis/agreement_rows.hpp"
 #include "analysis/degree_value.hpp"
+#include "analysis/expert_record.hpp"
 
 namespace {
 
