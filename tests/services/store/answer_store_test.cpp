@@ -7,6 +7,8 @@
 #include <vector>
 
 #include "services/store/answer_store.hpp"
+#include "support/program_run.hpp"
+#include "support/shift_jis.hpp"
 
 namespace {
 
@@ -78,7 +80,9 @@ TEST(AnswerStore, FullStoreEndsTheProgramWithItsOwnMessage) {
     store.appendRecord("r", shared);
     FAIL() << "a full store took one more record";
   } catch (const StoreFull& full) {
-    EXPECT_FALSE(full.message.empty());
+    // "The answer store is full", then a line break.
+    EXPECT_EQ(rdtest::printable(full.message),
+              rdtest::printable(rdtest::toShiftJis("回答の記録が一杯です。") + "\r\n"));
   }
   store.eraseKey("e");
   store.appendRecord("r", shared);  // room again
