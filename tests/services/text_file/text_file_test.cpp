@@ -265,6 +265,67 @@ TEST(TextFile, NamesTheLineAndTheFault) {
   }
 }
 
+// The widest text each place on the screen takes, and one column more.
+TEST(TextFile, EachTextAtItsWidestAndOneColumnPast) {
+  struct Case {
+    const char* why;
+    std::vector<std::string> names;
+    int widest;
+    const char* partner = nullptr;  // a text that shares the row, left empty
+  } cases[] = {
+      {"the headings stop short of column 80, where a glyph would wrap the row",
+       {"answer.heading1", "answer.heading2"},
+       79},
+      {"a label from column 10, then a space and an answer of about ten columns",
+       {"answer.label1", "answer.label2", "answer.label3", "answer.label4", "answer.label5",
+        "answer.label6"},
+       59},
+      {"heading and subheading fill the first row between them",
+       {"review.heading"},
+       80,
+       "review.subheading"},
+      {"heading and subheading fill the first row between them",
+       {"review.subheading"},
+       80,
+       "review.heading"},
+      {"a row each", {"review.rule", "review.title", "abort.text"}, 80},
+      {"five spaces, the label and the answer after it",
+       {"review.label1", "review.label2", "review.label3", "review.label4", "review.label5",
+        "review.label6"},
+       65},
+      {"the prompt from column 10, and the key echoed after it", {"review.prompt"}, 69},
+      {"the store keys", {"store.respondent", "store.expert"}, 80},
+  };
+  for (const Case& c : cases) {
+    for (const std::string& name : c.names) {
+      for (int columns : {c.widest, c.widest + 1}) {
+        SCOPED_TRACE(std::string(c.why) + ": " + name + " of " + std::to_string(columns));
+        std::string text = replaced(name, name + " = \"" + std::string(columns, 'x') + "\"");
+        if (c.partner) {
+          std::vector<std::string> lines = linesOf(text);
+          lines[lineOf(c.partner) - 1] = std::string(c.partner) + " = \"\"";
+          text = joined(lines);
+        }
+        TempDir dir;
+        writeFile(dir.path() / "texts.toml", text);
+        try {
+          Wording w = retinadiag::loadWording(dir.path() / "texts.toml");
+          EXPECT_EQ(columns, c.widest) << "one column past the widest was taken";
+          EXPECT_EQ(field(w, name), std::string(columns, 'x'));
+        } catch (const retinadiag::TextFileError& e) {
+          EXPECT_EQ(columns, c.widest + 1) << e.what();
+          EXPECT_NE(std::string(e.what()).find(":" + std::to_string(lineOf(name)) + ": "),
+                    std::string::npos)
+              << e.what();
+          EXPECT_NE(std::string(e.what()).find(std::to_string(columns) + " columns"),
+                    std::string::npos)
+              << e.what();
+        }
+      }
+    }
+  }
+}
+
 // ----------------------------------------------------- through the program --
 
 // The program copied to <dir>/bin, so that <dir>/share/retinadiag is the
@@ -348,15 +409,25 @@ TEST(TextFile, ProgramRefusesAFaultyFile) {
   }
 }
 
-// A file that cannot be read for want of permission (root may read it all).
+// A file that cannot be read for want of permission. Root may read any
+// file, so as root the program runs as nobody, in a child that drops to it.
 TEST(TextFile, ProgramRefusesAnUnreadableFile) {
-  if (geteuid() == 0) GTEST_SKIP() << "root reads any file";
   TempDir dir;
   fs::path program = copyProgram(dir);
   fs::path file = program.parent_path() / retinadiag::kTextFileName;
   writeFile(file, dataFile());
   fs::permissions(file, fs::perms::none);
-  rdtest::RunResult r = runCopy(program);
+  rdtest::RunOptions o;
+  o.program = program.string();
+  if (geteuid() == 0) {
+    // Nobody may reach and run the program, but not read the file.
+    for (const fs::path& folder : {dir.path(), program.parent_path()})
+      fs::permissions(folder, fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+    o.program = "/usr/bin/setpriv";
+    o.args = {"--reuid=nobody", "--regid=nogroup", "--clear-groups", program.string()};
+  }
+  rdtest::RunResult r = rdtest::runChild("\x03", o);
   EXPECT_TRUE(r.status.exitedWith(1)) << r.describe();
   EXPECT_EQ(r.err.rfind("retinadiag: " + file.string(), 0), 0u) << r.err;
   EXPECT_NE(r.err.find("Permission denied"), std::string::npos) << r.err;
