@@ -9,7 +9,7 @@
 
 namespace {
 
-using retinadiag::adviceText;
+using namespace retinadiag;
 
 TEST(Advice, OnlyTheLettersAToFChooseOneEachOfTheirOwn) {
   std::set<std::string_view> texts;

@@ -8,10 +8,16 @@
 #include <tuple>
 #include <vector>
 
+#include "in_process/reader_doubles.hpp"
 #include "services/console/console.hpp"
 #include "services/reader/entry_reader.hpp"
 #include "services/reader/term.hpp"
-#include "in_process/reader_doubles.hpp"
+
+namespace {
+
+using namespace retinadiag;
+
+}  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> lines(1);
@@ -24,15 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   rdtest::ScriptedEditor editor(std::move(lines));
   rdtest::CapturedScreen screen;
-  retinadiag::Console console(screen);
-  retinadiag::KeyboardLine line;
+  Console console(screen);
+  KeyboardLine line;
   auto position = [&] { return std::make_tuple(editor.linesRead(), line.next); };
   for (;;) {
     const auto before = position();
-    const retinadiag::Term term = retinadiag::readTerm(line, editor, console);
-    if (term.isName(retinadiag::kEndOfInputName)) break;
+    const Term term = readTerm(line, editor, console);
+    if (term.isName(kEndOfInputName)) break;
     if (position() <= before || line.next > line.bytes.size()) __builtin_trap();
-    retinadiag::formatTerm(term);
+    formatTerm(term);
     screen.clear();
   }
   return 0;

@@ -16,6 +16,7 @@
 
 namespace {
 
+using namespace retinadiag;
 using rdtest::toShiftJis;
 
 TEST(ScreenTexts, BytesAreTheShiftJisOfTheDesign) {
@@ -64,7 +65,7 @@ TEST(ScreenTexts, BytesAreTheShiftJisOfTheDesign) {
 // program's authors; everything else is fixed, and only that width keeps the
 // question box's top border above its sides.
 TEST(ScreenTexts, BigTitleLeavesTheCursorInColumn68) {
-  std::string_view big = retinadiag::kBigTitleText;
+  std::string_view big = kBigTitleText;
   std::string before = toShiftJis(rdtest::bigTitleBeforeCredit());
   ASSERT_EQ(rdtest::printable(big.substr(0, before.size())), rdtest::printable(before));
   std::string_view credit = big.substr(before.size());

@@ -15,6 +15,7 @@
 
 namespace {
 
+using namespace retinadiag;
 using rdtest::printable;
 using rdtest::toShiftJis;
 
@@ -25,18 +26,18 @@ TEST(EncodeTexts, HeaderHoldsTheShiftJisOfEachText) {
     std::string unicode;
   };
   const Case cases[] = {
-      {"TrailingSpaces", retinadiag::kTrailingSpaces, "ab  "},
-      {"TabAndBreak", retinadiag::kTabAndBreak, "\tfirst\r\nsecond"},
-      {"LeadingBreak", retinadiag::kLeadingBreak, "\r\n　網 ~\\"},
-      {"EndsInBreak", retinadiag::kEndsInBreak, "ERR 1\r\n"},
-      {"NextToHex", retinadiag::kNextToHex, "ｷｰ1網A\"ｲﾝf"},
+      {"TrailingSpaces", kTrailingSpaces, "ab  "},
+      {"TabAndBreak", kTabAndBreak, "\tfirst\r\nsecond"},
+      {"LeadingBreak", kLeadingBreak, "\r\n　網 ~\\"},
+      {"EndsInBreak", kEndsInBreak, "ERR 1\r\n"},
+      {"NextToHex", kNextToHex, "ｷｰ1網A\"ｲﾝf"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(printable(c.bytes), printable(toShiftJis(c.unicode)));
   }
   // The two bytes that SHIFT_JIS would read as the yen sign and the overline.
-  EXPECT_EQ(retinadiag::kLeadingBreak.substr(retinadiag::kLeadingBreak.size() - 3), " ~\\");
+  EXPECT_EQ(kLeadingBreak.substr(kLeadingBreak.size() - 3), " ~\\");
 }
 
 class EncodeTextsRefusal : public ::testing::Test {

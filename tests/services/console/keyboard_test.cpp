@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
-#include "services/terminal/abort_exit.hpp"
 #include "in_process/in_process.hpp"
+#include "services/terminal/abort_exit.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"

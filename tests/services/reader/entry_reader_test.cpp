@@ -8,18 +8,18 @@
 #include <string>
 #include <vector>
 
+#include "in_process/in_process.hpp"
+#include "in_process/reader_doubles.hpp"
 #include "services/console/console.hpp"
 #include "services/reader/entry_reader.hpp"
 #include "services/reader/term.hpp"
-#include "in_process/in_process.hpp"
-#include "in_process/reader_doubles.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
 
+using namespace retinadiag;
 using namespace std::string_literals;
-using retinadiag::Term;
 
 // The messages as the respondent reads them; their bytes come from iconv.
 std::string message(int number) {
@@ -78,13 +78,13 @@ struct Reading {
   explicit Reading(std::vector<std::string> lines, bool echo = false)
       : editor(std::move(lines), echo ? &screen : nullptr) {}
 
-  Term next() { return retinadiag::readTerm(line, editor, console); }
+  Term next() { return readTerm(line, editor, console); }
   std::string rest() const { return line.bytes.substr(std::min(line.next, line.bytes.size())); }
 
   rdtest::CapturedScreen screen;
   rdtest::ScriptedEditor editor;
-  retinadiag::Console console{screen};
-  retinadiag::KeyboardLine line;
+  Console console{screen};
+  KeyboardLine line;
 };
 
 struct ValueRow {
@@ -213,7 +213,7 @@ TEST(EntryReader, BuildsTermsByTheOperatorTable) {
   for (const StructureRow& row : rows) {
     SCOPED_TRACE(row.reason);
     Reading reading({row.line});
-    EXPECT_EQ(retinadiag::formatTerm(reading.next()), row.written);
+    EXPECT_EQ(formatTerm(reading.next()), row.written);
     EXPECT_EQ(reading.screen.bytes(), "");
   }
 }
@@ -241,7 +241,7 @@ TEST(EntryReader, LeavesTypeAheadForTheNextRead) {
     SCOPED_TRACE(row.reason);
     Reading reading({row.line});
     for (const std::string& entry : row.entries) {
-      EXPECT_EQ(retinadiag::formatTerm(reading.next()), entry);
+      EXPECT_EQ(formatTerm(reading.next()), entry);
     }
     EXPECT_EQ(reading.rest(), row.rest);
     EXPECT_EQ(reading.editor.linesRead(), 1u);  // no read waited for the keyboard
@@ -380,7 +380,7 @@ TEST(EntryReader, ReportsABadEntryAndReadsItAgain) {
   for (const ErrorRow& row : rows) {
     SCOPED_TRACE(row.reason);
     Reading reading(row.lines);
-    EXPECT_EQ(retinadiag::formatTerm(reading.next()), row.then);
+    EXPECT_EQ(formatTerm(reading.next()), row.then);
     EXPECT_EQ(reading.screen.bytes(), row.screen);
     EXPECT_EQ(reading.rest(), row.rest);
     EXPECT_EQ(reading.editor.linesRead(), row.linesRead);
@@ -415,14 +415,14 @@ TEST(EntryReader, BoundsNestingAndLength) {
     std::vector<std::string> lines = asLines(row.entry);
     lines.push_back("1.");
     Reading reading(lines);
-    EXPECT_EQ(retinadiag::formatTerm(reading.next()), row.written);
+    EXPECT_EQ(formatTerm(reading.next()), row.written);
     EXPECT_EQ(reading.screen.bytes(), row.screen);
   }
 }
 
 TEST(EntryReader, WritesTheMessageBeforeTheDroppedRestIsTyped) {
   Reading reading({"0.5e", ".", "1."}, /*echo=*/true);
-  EXPECT_EQ(retinadiag::formatTerm(reading.next()), "1");
+  EXPECT_EQ(formatTerm(reading.next()), "1");
   EXPECT_EQ(reading.screen.bytes(),
             "0.5e\r\n" + message(10) + ".\r\n" + " <<0.5e>> ... \r\n" + "1.\r\n");
 }

@@ -8,7 +8,7 @@
 
 namespace {
 
-using retinadiag::Term;
+using namespace retinadiag;
 
 Term integer(std::int64_t value) {
   return Term::integerTerm(value);
@@ -52,7 +52,7 @@ TEST(FormatTerm, WritesNumbers) {
   };
   for (const FormatRow& row : rows) {
     SCOPED_TRACE(row.reason);
-    EXPECT_EQ(retinadiag::formatTerm(row.term), row.written);
+    EXPECT_EQ(formatTerm(row.term), row.written);
   }
 }
 
@@ -88,7 +88,7 @@ TEST(FormatTerm, WritesNamesAndCompounds) {
   };
   for (const FormatRow& row : rows) {
     SCOPED_TRACE(row.reason);
-    EXPECT_EQ(retinadiag::formatTerm(row.term), row.written);
+    EXPECT_EQ(formatTerm(row.term), row.written);
   }
 }
 

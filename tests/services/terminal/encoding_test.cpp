@@ -14,8 +14,7 @@
 
 namespace {
 
-using retinadiag::glyphToUtf8;
-using retinadiag::utf8ToGlyph;
+using namespace retinadiag;
 
 class Iconv {
  public:

@@ -9,18 +9,17 @@
 #include <string>
 #include <vector>
 
-#include "services/terminal/screen_writer.hpp"
 #include "in_process/in_process.hpp"
+#include "services/terminal/screen_writer.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
 
+using namespace retinadiag;
 using rdtest::CollectedOutput;
 using rdtest::toShiftJis;
-using retinadiag::ScreenWriter;
-using retinadiag::TerminalEncoding;
 
 std::string utf8Of(const std::vector<std::string>& sends) {
   CollectedOutput out;
