@@ -23,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using retinadiag::Wording;
+using namespace retinadiag;
 
 const char kTitle[] = "網膜剥離自己診断";
 
@@ -148,8 +148,7 @@ using rdtest::TempDir;
 // ---------------------------------------------------------- loadWording --
 
 TEST(TextFile, EveryTextIsTheShiftJisOfTheFile) {
-  Wording w =
-      retinadiag::loadWording(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
+  Wording w = loadWording(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
   for (const std::string& name : allNames()) {
     SCOPED_TRACE(name);
     EXPECT_EQ(field(w, name), rdtest::toShiftJis(dataText(name)));
@@ -186,9 +185,9 @@ TEST(TextFile, ReadsWhatTheFormatAllows) {
     TempDir dir;
     writeFile(dir.path() / "texts.toml", c.file);
     try {
-      Wording w = retinadiag::loadWording(dir.path() / "texts.toml");
+      Wording w = loadWording(dir.path() / "texts.toml");
       EXPECT_EQ(field(w, c.name), rdtest::toShiftJis(c.text));
-    } catch (const retinadiag::TextFileError& e) {
+    } catch (const TextFileError& e) {
       ADD_FAILURE() << e.what();
     }
   }
@@ -252,9 +251,9 @@ TEST(TextFile, NamesTheLineAndTheFault) {
     const fs::path file = dir.path() / "texts.toml";
     writeFile(file, c.file);
     try {
-      retinadiag::loadWording(file);
+      loadWording(file);
       ADD_FAILURE() << "accepted";
-    } catch (const retinadiag::TextFileError& e) {
+    } catch (const TextFileError& e) {
       const std::string message = e.what();
       const std::string where =
           file.string() + (c.line ? ":" + std::to_string(c.line) + ": " : ": ");
@@ -309,10 +308,10 @@ TEST(TextFile, EachTextAtItsWidestAndOneColumnPast) {
         TempDir dir;
         writeFile(dir.path() / "texts.toml", text);
         try {
-          Wording w = retinadiag::loadWording(dir.path() / "texts.toml");
+          Wording w = loadWording(dir.path() / "texts.toml");
           EXPECT_EQ(columns, c.widest) << "one column past the widest was taken";
           EXPECT_EQ(field(w, name), std::string(columns, 'x'));
-        } catch (const retinadiag::TextFileError& e) {
+        } catch (const TextFileError& e) {
           EXPECT_EQ(columns, c.widest + 1) << e.what();
           EXPECT_NE(std::string(e.what()).find(":" + std::to_string(lineOf(name)) + ": "),
                     std::string::npos)
@@ -389,7 +388,7 @@ TEST(TextFile, ProgramRefusesAFaultyFile) {
     SCOPED_TRACE(c.why);
     TempDir dir;
     fs::path program = copyProgram(dir, c.folder);
-    fs::path file = program.parent_path() / retinadiag::kTextFileName;
+    fs::path file = program.parent_path() / kTextFileName;
     if (c.place == Place::Directory) fs::create_directory(file);
     if (c.place == Place::Fifo) {
       ASSERT_EQ(mkfifo(file.c_str(), 0600), 0);
@@ -414,7 +413,7 @@ TEST(TextFile, ProgramRefusesAFaultyFile) {
 TEST(TextFile, ProgramRefusesAnUnreadableFile) {
   TempDir dir;
   fs::path program = copyProgram(dir);
-  fs::path file = program.parent_path() / retinadiag::kTextFileName;
+  fs::path file = program.parent_path() / kTextFileName;
   writeFile(file, dataFile());
   fs::permissions(file, fs::perms::none);
   rdtest::RunOptions o;
@@ -437,7 +436,7 @@ TEST(TextFile, ProgramRefusesAnUnreadableFile) {
 TEST(TextFile, FaultyFileLeavesTheTerminalAlone) {
   TempDir dir;
   fs::path program = copyProgram(dir);
-  writeFile(program.parent_path() / retinadiag::kTextFileName, replaced("abort.text", ""));
+  writeFile(program.parent_path() / kTextFileName, replaced("abort.text", ""));
   rdtest::PtyOptions o;
   o.argv = {program.string()};
   rdtest::PtySession s(o);
@@ -465,11 +464,11 @@ TEST(TextFile, ProgramLooksBesideItThenInShare) {
     TempDir dir;
     fs::path program = copyProgram(dir);
     if (c.hasBeside)
-      writeFile(program.parent_path() / retinadiag::kTextFileName,
+      writeFile(program.parent_path() / kTextFileName,
                 replaced("abort.text", "abort.text = \"" + beside + "\""));
     if (c.hasShared) {
       fs::create_directories(dir.path() / "share" / "retinadiag");
-      writeFile(dir.path() / "share" / "retinadiag" / retinadiag::kTextFileName,
+      writeFile(dir.path() / "share" / "retinadiag" / kTextFileName,
                 replaced("abort.text", "abort.text = \"" + shared + "\""));
     }
     rdtest::RunResult r = runCopy(program);
@@ -493,7 +492,7 @@ TEST(TextFile, InstalledProgramStarts) {
   rdtest::RunResult installed = rdtest::runChild("", install);
   ASSERT_TRUE(installed.status.exitedWith(0)) << installed.describe();
   EXPECT_TRUE(fs::is_regular_file(prefix.path() / "share/man/man1/retinadiag.1"));
-  EXPECT_FALSE(fs::exists(prefix.path() / "bin" / retinadiag::kTextFileName));
+  EXPECT_FALSE(fs::exists(prefix.path() / "bin" / kTextFileName));
   for (const char* keys : {"\x03", ""}) {
     SCOPED_TRACE(*keys ? "Ctrl-C" : "end of input");
     rdtest::RunResult r = runCopy(prefix.path() / "bin/retinadiag", keys);
