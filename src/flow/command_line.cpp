@@ -47,6 +47,9 @@ const char* help() {
       "  -h, --help    show this help and exit\n"
       "  --version     show the version and exit\n"
       "\n"
+      "With NO_COLOR set (not empty) the screens use no colours; the values the\n"
+      "agreement table marks blink in reverse video.\n"
+      "\n"
       "Exit status: 0 when the questionnaire ends, 1 when it cannot start,\n"
       "2 for a wrong argument.\n");
 }
@@ -166,7 +169,10 @@ int runQuestionnaire(const std::filesystem::path& programDir,
   terminal.attach(screen);
   KeyDecoder keys(terminal, encoding);
   Keyboard keyboard(keys, screen);
-  Console console(screen);
+  // The common convention: NO_COLOR set and not empty asks for no colours.
+  const char* noColour = std::getenv("NO_COLOR");
+  Console console(screen,
+                  noColour != nullptr && *noColour != '\0' ? Colours::Hidden : Colours::Shown);
   ConsoleIo io{console, keyboard, {}};
   terminal.enterRawMode();
   int status = runProgram(io, wording);

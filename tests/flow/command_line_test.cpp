@@ -266,4 +266,57 @@ TEST(CommandLine, TextsFileNamed) {
   }
 }
 
+// The SGR parameters of every ESC [ ... m in the output.
+std::vector<int> attributeParameters(const std::string& output) {
+  std::vector<int> parameters;
+  for (std::size_t at = output.find("\x1b["); at != std::string::npos;
+       at = output.find("\x1b[", at + 1)) {
+    std::size_t end = output.find_first_not_of("0123456789;", at + 2);
+    if (end == std::string::npos || output[end] != 'm') continue;
+    std::stringstream list(output.substr(at + 2, end - at - 2));
+    for (std::string number; std::getline(list, number, ';');)
+      parameters.push_back(number.empty() ? 0 : std::stoi(number));
+  }
+  return parameters;
+}
+
+// NO_COLOR set and not empty: no colour is sent; every glyph and blink is
+// where it is with colours, and the agreement table's highlight, magenta with
+// colours, blinks in reverse video. Set but empty, it changes nothing.
+TEST(CommandLine, NoColour) {
+  const std::string keys = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnb";
+  RunOptions coloured, colourless, empty;
+  colourless.env["NO_COLOR"] = "1";
+  empty.env["NO_COLOR"] = "";
+  const rdtest::RunResult plain = rdtest::runChild(keys, coloured);
+  const rdtest::RunResult without = rdtest::runChild(keys, colourless);
+  EXPECT_TRUE(without.status.exitedWith(0)) << without.describe();
+  EXPECT_EQ(rdtest::runChild(keys, empty).out, plain.out);
+
+  for (int parameter : attributeParameters(without.out)) {
+    EXPECT_FALSE((parameter >= 30 && parameter <= 37) || (parameter >= 40 && parameter <= 47))
+        << "colour " << parameter << " sent";
+  }
+  rdtest::VtermScreen shown, bare;
+  shown.feed(plain.out);
+  bare.feed(without.out);
+  int highlighted = 0;
+  for (int row = 1; row <= 25; ++row) {
+    for (int col = 1; col <= 80; ++col) {
+      SCOPED_TRACE("row " + std::to_string(row) + ", column " + std::to_string(col));
+      const rdtest::CellInfo a = shown.cell(row, col), b = bare.cell(row, col);
+      const bool highlight = a.blink && a.fg == 5;
+      highlighted += highlight && a.text != " ";
+      EXPECT_EQ(b.text, a.text);
+      EXPECT_EQ(b.blink, a.blink);
+      EXPECT_EQ(b.reverse, highlight);
+      EXPECT_EQ(b.fg, -1);
+      EXPECT_EQ(b.bg, -1);
+      if (b.text != a.text) return;  // one mismatch says enough
+    }
+  }
+  // 0.7, 0.5, 0.8 and 0.8 of B1, B2, B4 and B5.
+  EXPECT_EQ(highlighted, 12) << shown.dump();
+}
+
 }  // namespace

@@ -24,7 +24,9 @@ void Console::sendSequence(std::string_view parameter, char final) {
 }
 
 void Console::setAttributes(DisplayAttribute attribute) {
-  sendSequence(attribute.parameters, kAttributesFinal);
+  std::string_view parameters =
+      colours_ == Colours::Shown ? attribute.parameters : attribute.withoutColours;
+  if (!parameters.empty()) sendSequence(parameters, kAttributesFinal);
 }
 
 // A VT-style terminal leaves the cursor where it was on ESC [ 2 J; the

@@ -13,9 +13,14 @@
 
 namespace retinadiag {
 
+// Hidden is for a user who asked for no colours (NO_COLOR): each attribute
+// is sent without its colours (console_sequences.hpp).
+enum class Colours { Shown, Hidden };
+
 class Console : public MessageOutput {
  public:
-  explicit Console(ScreenOutput& output) : output_(output) {}
+  explicit Console(ScreenOutput& output, Colours colours = Colours::Shown)
+      : output_(output), colours_(colours) {}
 
   void writeText(std::string_view shiftJis) override;
   void writeTerm(const Term& term);
@@ -37,6 +42,7 @@ class Console : public MessageOutput {
   void sendSequence(std::string_view parameter, char final);
 
   ScreenOutput& output_;
+  Colours colours_;
 };
 
 }  // namespace retinadiag

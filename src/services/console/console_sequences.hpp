@@ -27,23 +27,26 @@ inline constexpr std::string_view kLineBreak = "\r\n";
 inline constexpr char kBell = 7;
 
 // A display attribute: the SGR parameters sent between ESC [ and m, as one
-// sequence.
+// sequence, and those sent instead on a console without colours (none where
+// the attribute is a colour alone, so the attributes in force stay as they
+// would with the colour).
 struct DisplayAttribute {
   std::string_view parameters;
+  std::string_view withoutColours;
 
   friend bool operator==(const DisplayAttribute&, const DisplayAttribute&) = default;
 };
 
 // The display attributes the screens set.
-inline constexpr DisplayAttribute kAllOff{"0"};
-inline constexpr DisplayAttribute kGreen{"32"};
-inline constexpr DisplayAttribute kYellow{"33"};
-inline constexpr DisplayAttribute kCyan{"36"};
-inline constexpr DisplayAttribute kWhite{"37"};
-inline constexpr DisplayAttribute kYellowBackground{"43"};
-inline constexpr DisplayAttribute kBlinkingCyan{"5;36"};
+inline constexpr DisplayAttribute kAllOff{"0", "0"};
+inline constexpr DisplayAttribute kGreen{"32", ""};
+inline constexpr DisplayAttribute kYellow{"33", ""};
+inline constexpr DisplayAttribute kCyan{"36", ""};
+inline constexpr DisplayAttribute kWhite{"37", ""};
+inline constexpr DisplayAttribute kYellowBackground{"43", ""};
+inline constexpr DisplayAttribute kBlinkingCyan{"5;36", "5"};
 // Blinking magenta: the agreement table's mark of a degree above the
-// expected one.
-inline constexpr DisplayAttribute kHighlight{"5;35"};
+// expected one; without colours it blinks in reverse video.
+inline constexpr DisplayAttribute kHighlight{"5;35", "5;7"};
 
 }  // namespace retinadiag
