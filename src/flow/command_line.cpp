@@ -165,6 +165,7 @@ int runQuestionnaire(const std::filesystem::path& programDir,
 
   TerminalEncoding encoding = localeEncoding();
   PosixTerminal terminal;
+  terminal.leaveWith(kAllOffSequence);
   ScreenWriter screen(terminal, encoding);
   terminal.attach(screen);
   KeyDecoder keys(terminal, encoding);
@@ -201,6 +202,8 @@ int startFromCommandLine(int argc, char** argv) {
   // program with a message; the terminal is put back on the way out.
   try {
     return runQuestionnaire(programDir, request.texts);
+  } catch (const EndedBySignal& ended) {
+    endBySignal(ended.signal);
   } catch (const std::exception& error) {
     std::fprintf(stderr, "retinadiag: %s\n", error.what());
     return 1;

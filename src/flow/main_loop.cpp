@@ -209,6 +209,12 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
   } catch (const AbortExit&) {
     // A second keyboard break while the text is written: it ends all the same.
   }
+  // White is not every terminal's own colour: the shell's prompt comes in
+  // the terminal's colours.
+  try {
+    io.console.setAttributes(kAllOff);
+  } catch (const AbortExit&) {
+  }
   return 0;
 }
 

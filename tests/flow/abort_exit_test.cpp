@@ -19,10 +19,10 @@ using rdtest::CollectedOutput;
 using rdtest::ScriptedKeys;
 
 // As the terminal shows them: the message, the abort text of the data file,
-// white and a line break.
+// white, a line break and the attributes off.
 const std::string kMemoryMessage = "メモリが足りなくなりました。\r\n";
 const std::string kAbortText = "問診を中断しました。";
-const std::string kAbortEnd = kMemoryMessage + kAbortText + "\x1b[37m\r\n";
+const std::string kAbortEnd = kMemoryMessage + kAbortText + "\x1b[37m\r\n\x1b[0m";
 
 const std::string kPass = "nn0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\rnnbn.\r";
 
@@ -100,8 +100,8 @@ TEST(MemoryRunningOut, UnderAnAddressSpaceLimitAtATerminal) {
   const std::size_t end = out.rfind(kAbortEnd);
   ASSERT_NE(end, std::string::npos)
       << rdtest::printable(out.substr(out.size() > 400 ? out.size() - 400 : 0));
-  // Nothing but the attributes reset may follow.
-  EXPECT_LE(out.size() - end - kAbortEnd.size(), 4u) << rdtest::printable(out.substr(end));
+  // Nothing may follow.
+  EXPECT_EQ(out.size() - end, kAbortEnd.size()) << rdtest::printable(out.substr(end));
   EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
 }
 

@@ -179,10 +179,11 @@ TEST(ClosingMenu, LineOnYellowBackgroundAtRow23) {
   EXPECT_EQ(s.cell(23, 4).bg, -1);
 }
 
-TEST(AbortExit, TextThenWhiteThenALineBreak) {
+// White, then the terminal's own colours for the shell's prompt.
+TEST(AbortExit, TextThenWhiteThenALineBreakThenAttributesOff) {
   auto run = rdtest::runChild("\x03");
   EXPECT_TRUE(run.status.exitedWith(0)) << run.describe();
-  const std::string tail = "問診を中断しました。\x1b[37m\r\n";
+  const std::string tail = "問診を中断しました。\x1b[37m\r\n\x1b[0m";
   ASSERT_GE(run.out.size(), tail.size());
   EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail) << rdtest::printable(run.out);
 }

@@ -53,6 +53,13 @@ std::vector<std::string> jobControlShell(std::vector<std::string> argv) {
   return out;
 }
 
+PtyOptions interactiveShell() {
+  PtyOptions options;
+  options.argv = {"/bin/bash", "--norc", "--noprofile", "--noediting", "-i"};
+  options.env["PS1"] = "$ ";
+  return options;
+}
+
 PtySession::PtySession(PtyOptions options)
     : options_(std::move(options)), screen_(options_.rows, options_.cols) {
   winsize ws{};

@@ -43,6 +43,12 @@ struct PtyOptions {
 // (send "\r") and resumes it with fg; bash ends with the program's status.
 std::vector<std::string> jobControlShell(std::vector<std::string> argv);
 
+// A user's interactive bash: no start files, no line editing (so it leaves
+// the terminal's settings as they are), prompt "$ ". Type a command line
+// with send("...\r"); a job stopped by SIGTSTP is reported "Stopped" and
+// comes back with send("fg\r"), as often as needed.
+PtyOptions interactiveShell();
+
 class PtySession {
  public:
   using Duration = std::chrono::milliseconds;

@@ -49,4 +49,8 @@ inline constexpr DisplayAttribute kBlinkingCyan{"5;36", "5"};
 // expected one; without colours it blinks in reverse video.
 inline constexpr DisplayAttribute kHighlight{"5;35", "5;7"};
 
+// Every attribute off as a whole sequence: the last bytes the terminal sends
+// itself where a signal ends or stops the program.
+inline constexpr std::string_view kAllOffSequence = "\x1b[0m";
+
 }  // namespace retinadiag

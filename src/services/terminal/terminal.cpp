@@ -4,10 +4,11 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 
 #include "services/terminal/abort_exit.hpp"
 #include "services/terminal/output_buffer.hpp"
@@ -16,8 +17,8 @@ namespace retinadiag {
 namespace {
 
 constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
-constexpr char kAttributesOff[] = "\x1b[0m";
 
 volatile sig_atomic_t pendingSignal[NSIG];
 // What the crash handler needs, kept where a signal handler may read it.
@@ -25,33 +26,58 @@ volatile sig_atomic_t restoreOnCrash = 0;
 termios crashSettings;
 // The output not yet sent; one for the process, as its signals are.
 OutputBuffer heldOutput;
+char leaveBytes[16];
+volatile sig_atomic_t leaveLength = 0;
+
+std::string failure(const char* what) {
+  return std::string(what) + ": " + std::strerror(errno);
+}
 
 void recordSignal(int signal) {
   pendingSignal[signal] = 1;
 }
 
+// A continue ends the stop asked for before it, taken or not: a stop still
+// waiting to be taken would stop the program where no shell continues it.
+void recordContinue(int) {
+  pendingSignal[SIGTSTP] = 0;
+  pendingSignal[SIGCONT] = 1;
+}
+
+// Settings changed with SIGTTOU blocked, so that a process in the background
+// changes them instead of being stopped. Safe in a signal handler.
+bool setTerminal(const termios& settings) {
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_BLOCK, &ttou, &old);
+  int result;
+  do result = tcsetattr(STDIN_FILENO, TCSANOW, &settings);
+  while (result != 0 && errno == EINTR);
+  int error = errno;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return result == 0;
+}
+
+void sendLeaveBytes() {
+  (void)!::write(STDOUT_FILENO, leaveBytes, static_cast<std::size_t>(leaveLength));
+}
+
 void restoreAndReraise(int signal) {
   heldOutput.sendAsFarAsItGoes();
-  if (restoreOnCrash) {
-    tcsetattr(STDIN_FILENO, TCSANOW, &crashSettings);
-    (void)!::write(STDOUT_FILENO, kAttributesOff, sizeof kAttributesOff - 1);
-  }
+  sendLeaveBytes();
+  if (restoreOnCrash) setTerminal(crashSettings);
   ::signal(signal, SIG_DFL);
   raise(signal);
 }
 
 bool ignoredAtStart(int signal) {
   struct sigaction old {};
-  sigaction(signal, nullptr, &old);
+  if (sigaction(signal, nullptr, &old) != 0)
+    throw TerminalError(
+        failure(("cannot read the action of " + std::string(strsignal(signal))).c_str()));
   return old.sa_handler == SIG_IGN;
-}
-
-void install(int signal, void (*handler)(int)) {
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns to act on it
-  sigaction(signal, &action, nullptr);
 }
 
 sigset_t handledSet() {
@@ -61,14 +87,15 @@ sigset_t handledSet() {
   return set;
 }
 
-// The signal's own action, as if no handler had been installed.
-void raiseByDefault(int signal) {
-  ::signal(signal, SIG_DFL);
-  sigset_t set;
-  sigemptyset(&set);
-  sigaddset(&set, signal);
-  sigprocmask(SIG_UNBLOCK, &set, nullptr);
-  raise(signal);
+void install(int signal, void (*handler)(int)) {
+  struct sigaction action {};
+  action.sa_handler = handler;
+  // One handler at a time: recordContinue and recordSignal share the flags.
+  action.sa_mask = handledSet();
+  action.sa_flags = 0;  // no SA_RESTART: a waiting read returns to act on it
+  if (sigaction(signal, &action, nullptr) != 0)
+    throw TerminalError(
+        failure(("cannot install the handler of " + std::string(strsignal(signal))).c_str()));
 }
 
 // Input that a read would take without waiting.
@@ -83,14 +110,48 @@ bool anyPending() {
   return false;
 }
 
+// The signal's own action, as if no handler had been installed; returns
+// when that action lets the program go on (a stop, then SIGCONT).
+void raiseByDefault(int signal) {
+  ::signal(signal, SIG_DFL);
+  sigset_t set;
+  sigemptyset(&set);
+  sigaddset(&set, signal);
+  sigprocmask(SIG_UNBLOCK, &set, nullptr);
+  raise(signal);
+}
+
+// SIGTSTP's own stop, with SIGTSTP and SIGCONT blocked. The kernel drops a
+// pending stop when a continue comes, so only a continue that came before
+// the stop was raised has to be looked for: then there is nothing to stop.
+void stopUnlessContinued() {
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  ::signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  sigset_t pending;
+  sigpending(&pending);
+  if (sigismember(&pending, SIGCONT)) ::signal(SIGTSTP, SIG_IGN);  // drops it
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);                        // stopped here until continued
+  sigprocmask(SIG_BLOCK, &stop, nullptr);
+  install(SIGTSTP, recordSignal);
+}
+
 }  // namespace
+
+void endBySignal(int signal) {
+  raiseByDefault(signal);
+  // The signals the program ends by never come back here.
+  std::abort();
+}
 
 PosixTerminal::PosixTerminal() {
   inputIsTerminal_ = isatty(STDIN_FILENO) && tcgetattr(STDIN_FILENO, &saved_) == 0;
   endByPipeSignal_ = !ignoredAtStart(SIGPIPE);
-  ::signal(SIGPIPE, SIG_IGN);
+  if (::signal(SIGPIPE, SIG_IGN) == SIG_ERR) throw TerminalError(failure("cannot ignore SIGPIPE"));
   for (int signal : kHandledSignals)
-    if (!ignoredAtStart(signal)) install(signal, recordSignal);
+    if (!ignoredAtStart(signal)) install(signal, signal == SIGCONT ? recordContinue : recordSignal);
   for (int signal : kCrashSignals) install(signal, restoreAndReraise);
 }
 
@@ -98,6 +159,13 @@ PosixTerminal::PosixTerminal() {
 PosixTerminal::~PosixTerminal() {
   heldOutput.sendAsFarAsItGoes();
   putBackSettings();
+}
+
+void PosixTerminal::leaveWith(std::string_view bytes) {
+  leaveLength = 0;
+  std::size_t length = std::min(bytes.size(), sizeof leaveBytes - 1);
+  std::copy_n(bytes.data(), length, leaveBytes);
+  leaveLength = static_cast<sig_atomic_t>(length);
 }
 
 void PosixTerminal::enterRawMode() {
@@ -118,37 +186,44 @@ void PosixTerminal::applyRawMode() {
   raw.c_cflag |= CS8;
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &raw);
+  if (!setTerminal(raw)) throw TerminalError(failure("cannot put the terminal in raw mode"));
+}
+
+// False, errno set, when the terminal refuses the settings found at start.
+bool PosixTerminal::putBackSettings() {
+  if (!raw_) return true;
+  raw_ = false;
+  restoreOnCrash = 0;
+  return setTerminal(saved_);
 }
 
 void PosixTerminal::restore() {
   flush();
+  if (!putBackSettings()) throw TerminalError(failure("cannot put back the terminal's settings"));
+}
+
+// The settings go back even when the terminal has gone (SIGHUP): the signal
+// is the message.
+void PosixTerminal::endBy(int signal) {
+  heldOutput.sendAsFarAsItGoes();
+  sendLeaveBytes();
   putBackSettings();
+  throw EndedBySignal{signal};
 }
 
-void PosixTerminal::putBackSettings() {
-  if (!raw_) return;
-  raw_ = false;
-  restoreOnCrash = 0;
-  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
-}
-
+// A continue is taken before a stop: both recorded means the stop came after
+// it (recordContinue drops an earlier one).
 void PosixTerminal::actOnSignals() {
-  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
-    if (!pendingSignal[signal]) continue;
-    heldOutput.sendAsFarAsItGoes();
-    writeRaw(kAttributesOff);
-    putBackSettings();
-    raiseByDefault(signal);
-    _exit(128 + signal);
+  for (int signal : kEndingSignals)
+    if (pendingSignal[signal]) endBy(signal);
+  if (pendingSignal[SIGCONT]) {
+    pendingSignal[SIGCONT] = 0;
+    if (raw_) applyRawMode();
+    if (screen_) write(screen_->attributes());
   }
   if (pendingSignal[SIGTSTP]) {
     pendingSignal[SIGTSTP] = 0;
     suspend();
-  }
-  if (pendingSignal[SIGCONT]) {
-    pendingSignal[SIGCONT] = 0;
-    if (raw_) applyRawMode();
   }
   if (pendingSignal[SIGINT]) {
     pendingSignal[SIGINT] = 0;
@@ -156,18 +231,26 @@ void PosixTerminal::actOnSignals() {
   }
 }
 
-// Leaves the terminal as it was found while stopped, and takes it back on
-// SIGCONT.
+// Leaves the terminal as it was found while stopped. The continue that ends
+// the stop is recorded as the signal masks are put back, and taken by
+// actOnSignals: raw mode again.
 void PosixTerminal::suspend() {
-  bool wasRaw = raw_;
-  flush();
-  writeRaw(kAttributesOff);
-  restore();
-  raiseByDefault(SIGTSTP);
-  install(SIGTSTP, recordSignal);
-  pendingSignal[SIGCONT] = 0;
-  if (wasRaw) enterRawMode();
-  if (screen_) writeRaw(screen_->attributes());
+  sigset_t stopAndContinue, old;
+  sigemptyset(&stopAndContinue);
+  sigaddset(&stopAndContinue, SIGTSTP);
+  sigaddset(&stopAndContinue, SIGCONT);
+  sigprocmask(SIG_BLOCK, &stopAndContinue, &old);
+  // A continue since the stop was asked for: the job already goes on.
+  if (!pendingSignal[SIGCONT]) {
+    bool wasRaw = raw_;
+    flush();
+    sendLeaveBytes();
+    restore();
+    stopUnlessContinued();
+    raw_ = wasRaw;
+    restoreOnCrash = wasRaw;
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
 std::size_t PosixTerminal::read(char* buffer, std::size_t size) {
@@ -224,16 +307,11 @@ void PosixTerminal::flush() {
     }
     // Nobody reads the output any more: end at once, terminal restored.
     int error = errno;
+    std::string message = failure("cannot write to standard output");
     putBackSettings();
-    if (error == EPIPE && endByPipeSignal_) raiseByDefault(SIGPIPE);
-    std::fprintf(stderr, "retinadiag: cannot write to standard output: %s\n", std::strerror(error));
-    _exit(1);
+    if (error == EPIPE && endByPipeSignal_) throw EndedBySignal{SIGPIPE};
+    throw TerminalError(message);
   }
-}
-
-void PosixTerminal::writeRaw(std::string_view bytes) {
-  if (!raw_) return;  // only a terminal of our own has attributes to reset
-  (void)!::write(STDOUT_FILENO, bytes.data(), bytes.size());
 }
 
 }  // namespace retinadiag

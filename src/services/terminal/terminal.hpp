@@ -5,51 +5,82 @@
 // type-ahead is kept): no canonical input, no echo, no signal keys (Ctrl-C
 // arrives as byte 3, Ctrl-Z as byte 26), no output post-processing. The
 // settings it found are put back on every way out: restore(), the end of the
-// object, SIGTERM, SIGHUP and SIGQUIT (then the process ends by that signal),
-// a crash signal, a stop by SIGTSTP (raw mode comes back on SIGCONT) and a
-// closed output. SIGINT from outside is a keyboard break. The handlers only
-// record the signal; read() and write() act on it. A signal that was ignored
-// at start stays ignored.
+// object, SIGTERM, SIGHUP and SIGQUIT, a crash signal, a stop by SIGTSTP (raw
+// mode comes back on SIGCONT) and a closed output. Where the terminal itself
+// ends or stops the program (those signals, a crash) it first sends the bytes
+// given to leaveWith(). SIGINT from outside is a keyboard break. The handlers
+// only record the signal; read() and write() act on it. A signal that was
+// ignored at start stays ignored.
 //
 // What is written is held in one buffer and sent in one write(2) when the
 // program is about to wait for input (a read that would block), when the
 // buffer is full, and on every way out above, before the settings go back.
+//
+// SIGTTOU is blocked around every change of the settings: a job continued
+// before its shell has handed it the terminal would otherwise be stopped
+// again there, where nobody continues it.
 #pragma once
 
 #include <termios.h>
+
+#include <stdexcept>
+#include <string_view>
 
 #include "services/terminal/key_decoder.hpp"
 #include "services/terminal/screen_writer.hpp"
 
 namespace retinadiag {
 
+// The terminal cannot be set up, or the output cannot be written.
+class TerminalError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+// A signal that ends the program (SIGTERM, SIGHUP, SIGQUIT, or SIGPIPE for an
+// output nobody reads). Thrown once the terminal is restored; the top of the
+// program lets the signal end the process with endBySignal().
+struct EndedBySignal {
+  int signal;
+};
+
+// The signal's own action, as if no handler had been installed.
+[[noreturn]] void endBySignal(int signal);
+
 class PosixTerminal : public ByteSource, public ByteSink {
  public:
+  // Throws TerminalError when a signal's handler cannot be installed.
   PosixTerminal();
   ~PosixTerminal() override;
   PosixTerminal(const PosixTerminal&) = delete;
   PosixTerminal& operator=(const PosixTerminal&) = delete;
 
-  // Raw mode on a terminal input; nothing for a pipe or file.
+  // Raw mode on a terminal input; nothing for a pipe or file. Throws
+  // TerminalError when the terminal refuses it.
   void enterRawMode();
-  // What is held sent, then the settings found at start.
+  // What is held sent, then the settings found at start. Throws
+  // TerminalError when the terminal refuses them.
   void restore();
+  // At most 15 bytes sent after the last output when a signal ends or stops
+  // the program.
+  void leaveWith(std::string_view bytes);
   // The screen whose attributes are brought back after a stop.
   void attach(const ScreenWriter& screen) { screen_ = &screen; }
 
-  // Throws AbortExit on SIGINT.
+  // Throws AbortExit on SIGINT, EndedBySignal on a signal that ends.
   std::size_t read(char* buffer, std::size_t size) override;
   // Holds the bytes; sends what is held first when they do not fit.
   void write(std::string_view bytes) override;
-  // Sends what is held.
+  // Sends what is held. Throws EndedBySignal or TerminalError when nobody
+  // reads the output.
   void flush();
 
  private:
   void actOnSignals();
   void suspend();
   void applyRawMode();
-  void putBackSettings();
-  void writeRaw(std::string_view bytes);
+  bool putBackSettings();
+  [[noreturn]] void endBy(int signal);
 
   bool inputIsTerminal_ = false;
   bool raw_ = false;

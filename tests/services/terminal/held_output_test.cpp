@@ -121,6 +121,10 @@ TEST_F(HeldOutput, ReachesTheOutputWhenASignalEndsTheProgram) {
     std::string out = outputAfter(c.signal, status, beforeSignal);
     if (out.empty()) continue;
     EXPECT_TRUE(status.killedBy(c.signal)) << status.describe();
+    // The attributes go off after the last of the session's bytes.
+    const std::string attributesOff = "\x1b[0m";
+    ASSERT_TRUE(out.ends_with(attributesOff)) << rdtest::printable(out.substr(out.size() - 200));
+    out.resize(out.size() - attributesOff.size());
     ASSERT_LT(out.size(), whole.size()) << "the signal came too late to be of use";
     EXPECT_EQ(out, whole.substr(0, out.size())) << "not the session's own bytes";
     // Held bytes were sent after the signal: the output grew while the

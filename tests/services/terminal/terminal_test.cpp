@@ -88,25 +88,34 @@ TEST(Terminal, RawModeChangesEveryFlagItNeeds) {
   EXPECT_EQ(s.sttySettings() + "\r", found) << s.sttyDescription();
 }
 
-TEST(Terminal, EveryWayOutRestoresTheSettings) {
-  // No core file from the SIGQUIT row.
+TEST(Terminal, EveryWayOutRestoresTheSettingsAndResetsTheAttributes) {
+  // No core file from the SIGQUIT and crash rows.
   rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
-  const std::string abortText = dataText("abort.text");
+  const std::string attributesOff = "\x1b[0m";
+  const std::string abortEnding = dataText("abort.text") + "\x1b[37m\r\n" + attributesOff;
+  // The whole pass without the closing menu's answer "m.".
+  const std::string atClosingMenu = std::string(kWholePass).substr(0, sizeof kWholePass - 4);
   struct Case {
     const char* why;
-    std::string keys;  // typed at the title screen
-    int signal;        // or sent to the program there
+    std::string keys;  // typed once the title screen is shown
+    int signal;        // or sent to the program after them
     std::optional<int> exitCode;
-    int endedBy;  // the signal that ends it, when no exit code
-    bool aborts;  // the abort text, attribute 37 and a line break close the output
+    int endedBy;         // the signal that ends it, when no exit code
+    std::string ending;  // the last bytes written
   } cases[] = {
-      {"Ctrl-C is the keyboard break", "\x03", 0, 0, 0, true},
-      {"SIGINT from outside is a keyboard break too", "", SIGINT, 0, 0, true},
-      {"the closing menu ends the questionnaire", kWholePass, 0, 0, 0, false},
-      {"SIGTERM: restored, then ended by it", "", SIGTERM, std::nullopt, SIGTERM, false},
-      {"SIGHUP: restored, then ended by it", "", SIGHUP, std::nullopt, SIGHUP, false},
-      {"SIGQUIT: restored, then ended by it", "", SIGQUIT, std::nullopt, SIGQUIT, false},
+      {"Ctrl-C is the keyboard break", "\x03", 0, 0, 0, abortEnding},
+      {"SIGINT from outside is a keyboard break too", "", SIGINT, 0, 0, abortEnding},
+      {"the closing menu ends the questionnaire", kWholePass, 0, 0, 0, attributesOff},
+      {"a break at the closing menu, its yellow background in force", atClosingMenu + "\x03", 0, 0,
+       0, abortEnding},
+      {"SIGTERM: the yellow prompt's attribute reset, then ended by it", "", SIGTERM, std::nullopt,
+       SIGTERM, attributesOff},
+      {"SIGTERM at the closing menu", atClosingMenu, SIGTERM, std::nullopt, SIGTERM, attributesOff},
+      {"SIGHUP: restored, then ended by it", "", SIGHUP, std::nullopt, SIGHUP, attributesOff},
+      {"SIGQUIT: restored, then ended by it", "", SIGQUIT, std::nullopt, SIGQUIT, attributesOff},
+      {"a crash: the crash handler restores, then the crash ends it", "", SIGSEGV, std::nullopt,
+       SIGSEGV, attributesOff},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -114,19 +123,24 @@ TEST(Terminal, EveryWayOutRestoresTheSettings) {
     ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
     expectRaw(s);
     s.send(c.keys);
-    if (c.signal) s.sendSignal(c.signal);
+    if (c.signal) {
+      // The keys have been taken when the screen they lead to is shown.
+      if (c.keys == atClosingMenu) {
+        ASSERT_TRUE(s.waitForText("MS-DOS")) << s.describe();
+      }
+      s.sendSignal(c.signal);
+    }
     ExitStatus status = s.wait();
     if (c.exitCode)
       EXPECT_TRUE(status.exitedWith(*c.exitCode)) << s.describe();
     else
       EXPECT_TRUE(status.killedBy(c.endedBy)) << status.describe();
     EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
-    const std::string ending = abortText + "\x1b[37m\r\n";
-    bool endsWithAbort =
-        s.output().size() >= ending.size() &&
-        s.output().compare(s.output().size() - ending.size(), ending.size(), ending) == 0;
-    EXPECT_EQ(endsWithAbort, c.aborts) << rdtest::printable(
-        s.output().substr(s.output().size() > 300 ? s.output().size() - 300 : 0));
+    const std::string& out = s.output();
+    const std::size_t tail = out.size() > 300 ? out.size() - 300 : 0;
+    EXPECT_TRUE(out.size() >= c.ending.size() &&
+                out.compare(out.size() - c.ending.size(), c.ending.size(), c.ending) == 0)
+        << rdtest::printable(out.substr(tail));
   }
 }
 
@@ -158,23 +172,39 @@ TEST(Terminal, EndOfInputWithTheScreenOnTheTerminal) {
 }
 
 // Stopped from outside it gives the terminal back; brought back with fg it
-// takes raw mode again and goes on where it was.
-TEST(Terminal, StopsOnSigtstpAndResumesInRawMode) {
-  PtyOptions o;
-  o.argv = rdtest::jobControlShell({RETINADIAG_BINARY});
-  PtySession s(o);
+// takes raw mode again and goes on where it was. Run from a user's shell as
+// a shell script runs it, the whole job stopped: the job's shell stops at
+// once and the user's shell takes the terminal back while the program is
+// still on its way to its own stop. Stopped and continued several times, it
+// never stays stopped.
+TEST(Terminal, StopsWithItsJobAndGoesOnAfterEachContinue) {
+  PtySession s(rdtest::interactiveShell());
+  ASSERT_TRUE(s.waitForOutput("$ ")) << s.describe();
+  s.send(std::string("/bin/sh -c '") + RETINADIAG_BINARY + "; exit $?'\r");
   ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
-  s.sendSignal(SIGTSTP, PtySession::Target::ForegroundGroup);
-  ASSERT_TRUE(s.waitForText("Stopped")) << s.describe();
-  EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << "while stopped";
-  s.send("\r");  // the shell's fg
-  // Without raw mode again the "n" would wait in the terminal for a line.
+  for (int round = 1; round <= 5; ++round) {
+    SCOPED_TRACE("stop " + std::to_string(round));
+    std::size_t before = s.output().size();
+    s.sendSignal(SIGTSTP, PtySession::Target::ForegroundGroup);
+    ASSERT_TRUE(s.waitForOutput("Stopped", before)) << s.describe();
+    ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
+    EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << "while stopped";
+    s.send("fg\r");
+    // A key that draws the title screen again, once raw mode is back: without
+    // it the key would wait in the terminal for a line.
+    before = s.output().size();
+    s.send("x");
+    ASSERT_TRUE(s.waitForOutput(kTitlePrompt, before)) << s.describe();
+  }
+  expectRaw(s);
   s.send("n");
   ASSERT_TRUE(s.waitForText(kQuestions)) << s.describe();
-  expectRaw(s);
+  std::size_t before = s.output().size();
   s.send("\x03");
-  EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+  ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
   EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
+  s.send("exit\r");
+  EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
 }
 
 // A signal ignored when the program starts (nohup; a background job of a
