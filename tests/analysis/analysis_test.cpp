@@ -1,21 +1,25 @@
 // The fuzzy analysis through the running program and libvterm: the review,
 // the agreement table against the ophthalmologist's expected degrees, the
 // case choice with its advice, the closing answer, and the table drawn again
-// when a later record is resumed. Expected texts are written here from the
-// design and from data/retinadiag-texts.toml.
+// when a later record is resumed. Constant texts come from the design's table
+// (support/design_texts); the short texts are those of
+// data/retinadiag-texts.toml.
 #include <gtest/gtest.h>
 
 #include <array>
 #include <string>
-#include <utility>
 #include <vector>
 
 #include "in_process/in_process.hpp"
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
+#include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
 
+using rdtest::designLine;
+using rdtest::designText;
 using rdtest::ScreenPos;
 using rdtest::VtermScreen;
 using Answers = std::array<std::string, 6>;
@@ -111,42 +115,32 @@ const Answers kExpert = {"0.7", "0.5", "0.5", "0.8", "0.8", "0.8"};
 // Three above the expected degrees, two equal, one below.
 const Answers kSecond = {"0.9", "0.4", "0.6", "0.8", "1", "0.0"};
 const std::array<std::string, 6> kCaseLines = {
-    "a. B4の項目のみがﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽするなら｢a｣をキーイン",
-    "b. B4と一緒に他項がﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽしたら｢b｣をキーイン",
-    "c. B2の項目のみがﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽするなら｢c｣をキーイン",
-    "d. B2と一緒に他項がﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽしたら｢d｣をキーイン",
-    "e. ﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽの数が０または１以上なら｢e｣をキーイン",
-    "f. ﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽの数が全てなら｢f｣をキーイン"};
-const std::string kClosingMenu = "再度ｱﾝｹｰﾄ回答の入力を続ける n., MS-DOS戻り m.とｷｰｲﾝ";
+    designText("CaseChoiceTextA"), designText("CaseChoiceTextB"), designText("CaseChoiceTextC"),
+    designText("CaseChoiceTextD"), designText("CaseChoiceTextE"), designText("CaseChoiceTextF")};
+const std::string kClosingMenu = designText("ClosingMenuText");
 
-// Written right after clearing, header line n stands on row n; with tab
-// stops every 8 columns both column heads begin in column 61.
+// Line 6 of the header, the column heads "患者：医師" at column 61.
+std::string tableMark() {
+  return designLine("AgreementHeaderText", 6);
+}
+
+// Written right after clearing, header line n stands on row n. The two TABs
+// of line 5 follow its first 13 columns and bring the text on to column 25,
+// so both column heads begin in column 61.
 TEST(AgreementTable, HeaderStandsOnRows1To13) {
   VtermScreen screen =
       rdtest::screenAfter(kToAnswers + toCaseChoice({"0.0", "0.0", "0.0", "0.0", "0.0", "0.0"}));
-  const struct {
-    const char* text;
-    ScreenPos at;
-  } marks[] = {
-      {"専門家（眼科医師）", {2, 13}},
-      {"患者の回答", {3, 13}},
-      {"-----", {4, 5}},
-      {"項　番", {5, 8}},
-      {"項　　目", {5, 25}},
-      {"期待一致度", {5, 61}},
-      {"患者：医師", {6, 61}},
-      {"　　-----", {7, 1}},
-      {"B1     眼の周辺", {8, 8}},
-      {"B2     前駆症状", {9, 8}},
-      {"B3     両眼", {10, 8}},
-      {"B4     視野", {11, 8}},
-      {"B5     触指", {12, 8}},
-      {"B6     視力差位", {13, 8}},
-  };
-  for (const auto& mark : marks) {
-    EXPECT_EQ(screen.find(mark.text), mark.at) << mark.text << "\n" << screen.dump();
+  for (int line = 1; line <= 13; ++line) {
+    SCOPED_TRACE(::testing::Message() << "line " << line);
+    std::string expected = designLine("AgreementHeaderText", line);
+    if (auto tabs = expected.find("\t\t"); tabs != std::string::npos)
+      expected.replace(tabs, 2, std::string(11, ' '));
+    expected.erase(expected.find_last_not_of(' ') + 1);  // the screen shows no trailing blanks
+    std::string row = screen.rowText(line);
+    if (line >= 8) row = row.substr(0, expected.size());  // the values follow from column 62
+    EXPECT_EQ(row, expected) << screen.dump();
   }
-  EXPECT_EQ(screen.rowText(1), "");
+  EXPECT_EQ(screen.find(tableMark()), (ScreenPos{6, 1}));
   EXPECT_EQ(screen.bells(), 2) << "one after the input, one with the table";
 }
 
@@ -245,21 +239,7 @@ TEST(AgreementTable, RowsSetEachDegreeAgainstTheExpectedOne) {
 // and the closing menu on yellow.
 TEST(AgreementTable, SendsItsStepsInOrder) {
   auto run = rdtest::runChild(kToAnswers + toCaseChoice(kSecond) + "am.\n");
-  const std::string header =
-      "\r\n"
-      "            専門家（眼科医師）の外傷性網膜剥離臨床経験則と\r\n"
-      "　　　　　　患者の回答ファジィ値の一致度を確認する一覧表\r\n"
-      "    ------------------------------------------------------------------\r\n"
-      "       項　番\t\t項　　目　　　　　　　　　　　　　　期待一致度\r\n"
-      "                                                            患者：医師\r\n"
-      "　　------------------------------------------------------------------\r\n"
-      "       B1     眼の周辺に打撲を受けた記憶の度合いは？\r\n"
-      "       B2     前駆症状の飛蚊症，光視症ありの度合いは？\r\n"
-      "       B3     両眼の視力差位を感知した度合いは？\r\n"
-      "       B4     視野に僅少欠損のある感知程度は？\r\n"
-      "       B5     触指の突起物感知の度合いは？\r\n"
-      "       B6     視力差位で眼鏡を望む度合いは？" +
-      std::string(23, ' ');
+  const std::string header = designText("AgreementHeaderText");
   std::string expected = "\x1b[2J\x1b[H\x1b[0m\x1b[2J\x1b[H" + header + "\a" +
                          "\x1b[8;62H\x1b[0m0.9  \x1b[5;35m0.7"
                          "\x1b[9;62H\x1b[0m0.4  0.4"
@@ -269,7 +249,7 @@ TEST(AgreementTable, SendsItsStepsInOrder) {
                          "\x1b[13;62H\x1b[0m0.0  0.0"
                          "\r\n\r\n\x1b[0m\x1b[32m";
   for (const std::string& line : kCaseLines) expected += line + "\r\n";
-  expected += "a\x1b[0m網膜剥離の症状と推論される直ちに眼科医師の診察を受けて下さい。";
+  expected += "a\x1b[0m" + designText("AdviceTextA");
   expected += "\x1b[23;5H\x1b[43m" + kClosingMenu + "m.\r\n\x1b[0m";
   EXPECT_TRUE(run.out.ends_with(expected))
       << "expected the output to end with\n"
@@ -280,18 +260,6 @@ TEST(AgreementTable, SendsItsStepsInOrder) {
 
 // ----------------------------------------------------- case choice, advice --
 
-// Every glyph of the advice texts is two columns wide, so 39 of them fill
-// columns 2 to 79 of row 21 and the 40th, which cannot start in column 80,
-// begins row 22.
-std::pair<std::string, std::string> wrapAdvice(const std::string& utf8) {
-  std::size_t cut = 0;
-  for (int glyphs = 0; cut < utf8.size() && glyphs < 39; ++glyphs) {
-    ++cut;
-    while (cut < utf8.size() && (static_cast<unsigned char>(utf8[cut]) & 0xC0) == 0x80) ++cut;
-  }
-  return {utf8.substr(0, cut), utf8.substr(cut)};
-}
-
 TEST(CaseChoice, EachLetterWritesItsAdviceAfterTheEcho) {
   struct Case {
     const char* why;
@@ -299,23 +267,14 @@ TEST(CaseChoice, EachLetterWritesItsAdviceAfterTheEcho) {
     std::string echo;  // row 21, column 1
     std::string advice;
   } cases[] = {
-      {"a", "a", "a", "網膜剥離の症状と推論される直ちに眼科医師の診察を受けて下さい。"},
-      {"b wraps onto row 22", "b", "b",
-       "網膜剥離の症状は確実です安静にして眼科専門医の診察を受けて下さい。入院・手術が急がれます"
-       "。"},
+      {"a", "a", "a", designText("AdviceTextA")},
+      {"b wraps onto row 22", "b", "b", designText("AdviceTextB")},
       {"c, the longest, reaches row 22 and leaves row 23 to the closing menu", "c", "c",
-       "老化による生理現象もあるが，飛蚊症は出血のため，硝子体に濁りが出たか？"
-       "光視症は幾つか疑われる疾病あり，直ちに眼科医の診察が必要です。"},
-      {"d", "d", "d",
-       "老化の生理現象ではなく，網膜剥離を発症しているようです。急いで眼科医の診察を受けて下さい"
-       "。"},
-      {"e spells its words in full-width katakana", "e", "e",
-       "マゼンダ・ブリンクスがなくても，問診にファジィ回答値を入力したのなら，"
-       "眼科医の診察を受けて下さい。"},
-      {"f", "f", "f", "網膜剥離は確実です。直ちに安静して，眼科医の診察を受けて下さい。"},
-      {"blanks and Enter do not end the wait", " \n\nb", "b",
-       "網膜剥離の症状は確実です安静にして眼科専門医の診察を受けて下さい。入院・手術が急がれます"
-       "。"},
+       designText("AdviceTextC")},
+      {"d", "d", "d", designText("AdviceTextD")},
+      {"e spells its words in full-width katakana", "e", "e", designText("AdviceTextE")},
+      {"f", "f", "f", designText("AdviceTextF")},
+      {"blanks and Enter do not end the wait", " \n\nb", "b", designText("AdviceTextB")},
       {"an upper-case letter is no case", "A", "A", ""},
       {"nor is a digit", "1", "1", ""},
   };
@@ -331,7 +290,9 @@ TEST(CaseChoice, EachLetterWritesItsAdviceAfterTheEcho) {
       EXPECT_EQ(screen.cell(row, 4).fg, 2) << "case lines in green";
       ++row;
     }
-    auto [row21, row22] = wrapAdvice(c.advice);
+    // The advice fills columns 2 to 79 of row 21: a glyph cannot start in
+    // column 80, so it begins row 22.
+    auto [row21, row22] = rdtest::splitAtColumn(c.advice, 79);
     EXPECT_EQ(screen.rowText(21), c.echo + row21) << screen.dump();
     EXPECT_EQ(screen.rowText(22), row22) << screen.dump();
     EXPECT_EQ(screen.cell(21, 1).fg, 2) << "the key echoed in green";
@@ -356,7 +317,7 @@ TEST(CaseChoice, EachLetterWritesItsAdviceAfterTheEcho) {
 
 TEST(ClosingMenu, OnlyNLeadsBackToTheTitle) {
   const std::string toClosing = kToAnswers + toCaseChoice(kExpert) + "a";
-  const std::string titlePrompt = "問診の内容は次の通りです。n をｷｰｲﾝして下さい。";
+  const std::string titlePrompt = designText("TitlePromptText");
   struct Case {
     const char* why;
     std::string answer;
@@ -375,13 +336,13 @@ TEST(ClosingMenu, OnlyNLeadsBackToTheTitle) {
     VtermScreen screen;
     screen.feed(run.out);
     if (c.backToTitle) {
-      EXPECT_EQ(screen.find(titlePrompt), (ScreenPos{18, 10})) << screen.dump();
-      EXPECT_FALSE(screen.find("期待一致度")) << screen.dump();
+      EXPECT_EQ(screen.find(titlePrompt), (ScreenPos{18, 1})) << screen.dump();
+      EXPECT_FALSE(screen.find(tableMark())) << screen.dump();
     } else {
       // Attributes off, and nothing more: no title, no abort text.
       EXPECT_TRUE(run.out.ends_with("\x1b[0m")) << rdtest::printable(
           run.out.substr(run.out.size() - std::min<std::size_t>(run.out.size(), 40)));
-      EXPECT_EQ(screen.find("期待一致度"), (ScreenPos{5, 61})) << screen.dump();
+      EXPECT_EQ(screen.find(tableMark()), (ScreenPos{6, 1})) << screen.dump();
       EXPECT_EQ(screen.rowText(23).substr(0, 4 + kClosingMenu.size()), at(5, kClosingMenu));
       EXPECT_FALSE(screen.find(titlePrompt)) << screen.dump();
       EXPECT_FALSE(screen.find("問診を中断しました。")) << screen.dump();
@@ -436,14 +397,16 @@ TEST(Resumption, NextRecordIsDrawnOverTheTitleScreen) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     VtermScreen screen = rdtest::screenAfter(c.keys + "b");
-    EXPECT_EQ(screen.rowText(3), at(6, std::string(46, '='))) << screen.dump();
-    EXPECT_EQ(screen.find("私の網膜剥離自己診断（外傷原因の網膜剥離）"), (ScreenPos{4, 11}));
-    EXPECT_FALSE(screen.find("期待一致度")) << "no header";
+    EXPECT_EQ(screen.rowText(3), designLine("TitleBoxText", 1)) << screen.dump();
+    EXPECT_EQ(screen.rowText(4), designLine("TitleBoxText", 2)) << screen.dump();
+    EXPECT_FALSE(screen.find(tableMark())) << "no header";
     expectTableRows(screen, kSecondRows);
     EXPECT_EQ(screen.bells(), c.bells);
     // Then the case choice and its advice, and the closing menu again.
     EXPECT_EQ(screen.rowText(15).substr(0, kCaseLines[0].size()), kCaseLines[0]) << screen.dump();
-    EXPECT_EQ(screen.textAt(21, 1, 3), "b網") << screen.dump();
+    // The echoed key, then the first glyph of its advice.
+    EXPECT_EQ(screen.textAt(21, 1, 3), "b" + designText("AdviceTextB").substr(0, 3))
+        << screen.dump();
     EXPECT_EQ(screen.find(kClosingMenu), (ScreenPos{23, 5})) << screen.dump();
   }
 }

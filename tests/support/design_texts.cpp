@@ -133,12 +133,15 @@ std::string designBytes(std::string_view name) {
 }
 
 std::string designLine(std::string_view name, int n) {
-  const std::string& text = designText(name);
+  return lineOf(designText(name), n);
+}
+
+std::string lineOf(const std::string& text, int n) {
   std::size_t start = 0;
   for (int i = 1; i < n; ++i) {
     start = text.find("\r\n", start);
     if (start == std::string::npos)
-      throw std::out_of_range(std::string(name) + " has no line " + std::to_string(n));
+      throw std::out_of_range("no line " + std::to_string(n) + " in \"" + text + "\"");
     start += 2;
   }
   return text.substr(start, text.find("\r\n", start) - start);

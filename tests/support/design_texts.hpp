@@ -28,6 +28,7 @@ std::string designBytes(std::string_view name);
 
 // Line n (counted from 1) of a text of several lines, without its CR LF.
 std::string designLine(std::string_view name, int n);
+std::string lineOf(const std::string& text, int n);
 
 // BigTitleText up to its credit: seven lines, then the start of the eighth,
 // "SHORT PROGRAM の実験" between 7 and 19 spaces. The credit that follows is

@@ -84,6 +84,18 @@ std::string toShiftJis(std::string_view utf8) {
   return out;
 }
 
+std::pair<std::string, std::string> splitAtColumn(const std::string& utf8, int columns) {
+  std::size_t cut = 0;
+  std::size_t used = 0;
+  while (cut < utf8.size()) {
+    const std::size_t len = utf8Length(static_cast<unsigned char>(utf8[cut]));
+    used += toShiftJis(utf8.substr(cut, len)).size();
+    if (used > static_cast<std::size_t>(columns)) break;
+    cut += len;
+  }
+  return {utf8.substr(0, cut), utf8.substr(cut)};
+}
+
 std::string fromShiftJis(std::string_view sjis) {
   try {
     return convert(sjis, "CP932", "UTF-8");

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace rdtest {
 
@@ -16,5 +17,9 @@ std::string toShiftJis(std::string_view utf8);
 // CP932 to UTF-8. Throws std::runtime_error naming the offset of a byte that
 // starts no glyph (a lone 0x80, 0xA0 or 0xFD) or a lead byte left at the end.
 std::string fromShiftJis(std::string_view sjis);
+
+// The glyphs of a UTF-8 text that fit in `columns` columns, and the rest: on
+// the console a glyph takes as many columns as it has bytes in Shift-JIS.
+std::pair<std::string, std::string> splitAtColumn(const std::string& utf8, int columns);
 
 }  // namespace rdtest
