@@ -97,7 +97,8 @@ std::string utf8Entry(const Conversion& toUtf8, std::string_view code) {
       (static_cast<unsigned char>((*utf8)[0]) < 0x80) != (utf8->size() == 1))
     throw std::runtime_error("CP932 code " + hex(code) +
                              " is not one character of the BMP in UTF-8 (" + hex(*utf8) + ")");
-  return "{" + std::to_string(utf8->size()) + ", {" + hex(*utf8) + "}}";
+  return std::string("{").append(std::to_string(utf8->size())).append(", {").append(hex(*utf8)) +
+         "}}";
 }
 
 void write(std::ostream& out) {

@@ -89,7 +89,9 @@ void glyphs(const VtermScreen& screen, int row, std::string& svg) {
            std::to_string((end - col) * kCellWidth) + "\"";
     if (look.fg != 7) svg += " fill=\"" + std::string(kPalette[look.fg]) + "\"";
     if (look.blink) svg += " class=\"blink\"";
-    svg += ">" + escaped(text) + "</text>\n";
+    svg += '>';
+    svg += escaped(text);
+    svg += "</text>\n";
     col = end;
   }
 }
