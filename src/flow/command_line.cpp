@@ -15,6 +15,7 @@
 
 #include "flow/program.hpp"
 #include "services/terminal/encoding.hpp"
+#include "services/terminal/message.hpp"
 #include "services/terminal/terminal.hpp"
 #include "services/terminal/terminal_size.hpp"
 #include "services/text_file/text_file.hpp"
@@ -73,6 +74,9 @@ void useUsersLanguage(const std::filesystem::path& programDir) {
   if (!std::filesystem::is_directory(catalogs, error))
     catalogs = programDir.parent_path() / RETINADIAG_LOCALEDIR;
   bindtextdomain("retinadiag", catalogs.c_str());
+  // In UTF-8 like every other message; writeMessage gives the terminal its
+  // own encoding.
+  bind_textdomain_codeset("retinadiag", "UTF-8");
   textdomain("retinadiag");
 }
 
@@ -125,10 +129,9 @@ Request parse(int argc, char** argv) {
 // Help or version on standard output; false, with a message, when it cannot
 // be written (a full disk, a closed output).
 bool printed(std::string_view text) {
-  std::fwrite(text.data(), 1, text.size(), stdout);
-  if (std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
-  std::fprintf(stderr, gettext("retinadiag: cannot write to standard output: %s\n"),
-               std::strerror(errno));
+  if (writeMessage(stdout, text) && std::fflush(stdout) == 0 && !std::ferror(stdout)) return true;
+  writeMessage(stderr, formatted(gettext("retinadiag: cannot write to standard output: %s\n"),
+                                 std::strerror(errno)));
   return false;
 }
 
@@ -138,17 +141,18 @@ bool terminalUnfit() {
   if (!outputIsTerminal()) return false;
   const char* term = std::getenv("TERM");
   if (term != nullptr && std::string_view(term) == "dumb") {
-    std::fputs(gettext("retinadiag: this terminal (TERM=dumb) cannot place the cursor or clear "
-                       "the screen; start the program in a terminal such as xterm\n"),
-               stderr);
+    writeMessage(stderr,
+                 gettext("retinadiag: this terminal (TERM=dumb) cannot place the cursor or clear "
+                         "the screen; start the program in a terminal such as xterm\n"));
     return true;
   }
   std::optional<TerminalSize> size = outputTerminalSize();
   if (!size || largeEnough(*size)) return false;
-  std::fprintf(stderr,
-               gettext("retinadiag: the terminal is %d columns by %d rows; the screens need at "
-                       "least %d by %d: make the window larger and start again\n"),
-               size->columns, size->rows, kSmallestTerminal.columns, kSmallestTerminal.rows);
+  writeMessage(stderr, formatted(gettext("retinadiag: the terminal is %d columns by %d rows; the "
+                                         "screens need at least %d by %d: make the window larger "
+                                         "and start again\n"),
+                                 size->columns, size->rows, kSmallestTerminal.columns,
+                                 kSmallestTerminal.rows));
   return true;
 }
 
@@ -158,7 +162,7 @@ int runQuestionnaire(const std::filesystem::path& programDir,
   try {
     wording = loadWording(texts ? *texts : findTextFile(programDir, RETINADIAG_DATADIR));
   } catch (const TextFileError& error) {
-    std::fprintf(stderr, "retinadiag: %s\n", error.what());
+    writeMessage(stderr, formatted("retinadiag: %s\n", error.what()));
     return 1;
   }
   if (terminalUnfit()) return 1;
@@ -189,8 +193,8 @@ int startFromCommandLine(int argc, char** argv) {
   Request request = parse(argc, argv);
   if (request.fault != nullptr) {
     // An argument may hold escape sequences: they are shown, not sent.
-    std::fprintf(stderr, request.fault, escapedForMessage(request.faulty).c_str());
-    std::fputs(usage(), stderr);
+    writeMessage(stderr,
+                 formatted(request.fault, escapedForMessage(request.faulty).c_str()) + usage());
     return 2;
   }
   if (request.action == Request::Action::Help)
@@ -205,7 +209,7 @@ int startFromCommandLine(int argc, char** argv) {
   } catch (const EndedBySignal& ended) {
     endBySignal(ended.signal);
   } catch (const std::exception& error) {
-    std::fprintf(stderr, "retinadiag: %s\n", error.what());
+    writeMessage(stderr, formatted("retinadiag: %s\n", error.what()));
     return 1;
   }
 }

@@ -6,6 +6,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -72,6 +73,20 @@ TEST_F(StartUpMessages, FollowTheLocale) {
       {"a Shift-JIS locale gets Shift-JIS", "ja_JP.SJIS", {"-x"}, 2, "", "不明な引数", true},
       {"English in any other locale", "C.UTF-8", {"-x"}, 2, "", "unexpected argument '-x'", false},
       {"the version is no sentence", "ja_JP.UTF-8", {"--version"}, 0, "retinadiag ", "", false},
+      {"a texts file that cannot be read",
+       "ja_JP.UTF-8",
+       {"--texts", "/"},
+       1,
+       "",
+       "retinadiag: /: 読めません: ディレクトリで、通常のファイルではありません",
+       false},
+      {"the same in Shift-JIS",
+       "ja_JP.SJIS",
+       {"--texts", "/"},
+       1,
+       "",
+       "ディレクトリで、通常のファイルではありません",
+       true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -92,6 +107,20 @@ TEST_F(StartUpMessages, FollowTheLocale) {
     else
       EXPECT_NE(r.err.find(encoded(c.err)), std::string::npos) << r.describe();
   }
+}
+
+// A fault of the texts file names its file and line, in Japanese.
+TEST_F(StartUpMessages, TextsFileLineInJapanese) {
+  rdtest::TempDir dir;
+  const fs::path file = dir.path() / "texts.toml";
+  std::ofstream(file) << "# 文言\nabort.text = \"x\" y\n";
+  rdtest::RunOptions o;
+  o.args = {"--texts", file.string()};
+  o.env = inLocale("ja_JP.UTF-8");
+  rdtest::RunResult r = rdtest::runChild("", o);
+  EXPECT_TRUE(r.status.exitedWith(1)) << r.describe();
+  EXPECT_EQ(r.err,
+            "retinadiag: " + file.string() + ":2: 閉じる二重引用符の後に余分な文字があります\n");
 }
 
 // The size of the terminal, told at the terminal in Japanese.

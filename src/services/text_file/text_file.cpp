@@ -1,6 +1,7 @@
 #include "services/text_file/text_file.hpp"
 
 #include <fcntl.h>
+#include <libintl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "services/terminal/encoding.hpp"
+#include "services/terminal/message.hpp"
 
 namespace retinadiag {
 namespace {
@@ -71,12 +73,12 @@ class Parser {
       }
       if (c == '\\') {
         if (i + 1 >= rest.size() || (rest[i + 1] != '"' && rest[i + 1] != '\\'))
-          fail(line, "unknown escape in the text (only \\\" and \\\\ are known)");
+          fail(line, gettext("unknown escape in the text (only \\\" and \\\\ are known)"));
         c = rest[++i];
       }
       text += c;
     }
-    fail(line, "the text has no closing quote");
+    fail(line, gettext("the text has no closing quote"));
   }
 
   // The text as Shift-JIS, checked character by character; returns its
@@ -87,18 +89,21 @@ class Parser {
     columns = 0;
     for (std::size_t i = 0; i < utf8.size();) {
       Utf8Char c = decodeUtf8(std::string_view(utf8).substr(i));
-      if (c.length == 0) fail(line, "the text is not valid UTF-8");
+      if (c.length == 0) fail(line, gettext("the text is not valid UTF-8"));
       if (c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F))
-        fail(line, "the text holds a control character (" + codePoint(c.code) + ")");
+        fail(line, formatted(gettext("the text holds a control character (%s)"),
+                             codePoint(c.code).c_str()));
       std::string character = utf8.substr(i, c.length);
       std::string_view glyph = utf8ToGlyph(character);
       std::string_view back = glyphToUtf8(glyph);
       if (back != character)
-        fail(line,
-             "the character \"" + character + "\" (" + codePoint(c.code) +
-                 ") has no Shift-JIS form" +
-                 (back.empty() ? ""
-                               : " of its own; it would show as \"" + std::string(back) + "\""));
+        fail(line, back.empty()
+                       ? formatted(gettext("the character \"%s\" (%s) has no Shift-JIS form"),
+                                   character.c_str(), codePoint(c.code).c_str())
+                       : formatted(gettext("the character \"%s\" (%s) has no Shift-JIS form of "
+                                           "its own; it would show as \"%s\""),
+                                   character.c_str(), codePoint(c.code).c_str(),
+                                   std::string(back).c_str()));
       columns += static_cast<int>(glyph.size());  // a byte per column in Shift-JIS
       sjis += glyph;
       i += c.length;
@@ -110,14 +115,18 @@ class Parser {
   std::string file_;
 };
 
+TextFileError unreadable(const std::filesystem::path& file, const char* why) {
+  return TextFileError(formatted(gettext("%s: cannot be read: %s"), file.c_str(), why));
+}
+
 // What stands at a path that is not a regular file, for the message.
 const char* kindOf(mode_t mode) {
-  if (S_ISDIR(mode)) return "a directory";
-  if (S_ISFIFO(mode)) return "a FIFO";
-  if (S_ISCHR(mode)) return "a character device";
-  if (S_ISBLK(mode)) return "a block device";
-  if (S_ISSOCK(mode)) return "a socket";
-  return "of another kind";
+  if (S_ISDIR(mode)) return gettext("it is a directory, not a regular file");
+  if (S_ISFIFO(mode)) return gettext("it is a FIFO, not a regular file");
+  if (S_ISCHR(mode)) return gettext("it is a character device, not a regular file");
+  if (S_ISBLK(mode)) return gettext("it is a block device, not a regular file");
+  if (S_ISSOCK(mode)) return gettext("it is a socket, not a regular file");
+  return gettext("it is of another kind, not a regular file");
 }
 
 // Closes the descriptor on every way out of readAll.
@@ -130,27 +139,25 @@ struct OpenFile {
 // does not wait for a writer, so a FIFO is refused rather than waited on.
 std::string readAll(const std::filesystem::path& file) {
   OpenFile in{open(file.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC)};
-  if (in.fd < 0) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(errno));
+  if (in.fd < 0) throw unreadable(file, std::strerror(errno));
   struct stat status {};
-  if (fstat(in.fd, &status) != 0)
-    throw TextFileError(file.string() + ": cannot be read: " + std::strerror(errno));
-  if (!S_ISREG(status.st_mode))
-    throw TextFileError(file.string() + ": cannot be read: it is " + kindOf(status.st_mode) +
-                        ", not a regular file");
-  std::string tooLarge = file.string() + ": cannot be read: it is larger than " +
-                         std::to_string(kTextFileLimit) +
-                         " bytes, far more than a texts file holds";
-  if (static_cast<std::uintmax_t>(status.st_size) > kTextFileLimit) throw TextFileError(tooLarge);
+  if (fstat(in.fd, &status) != 0) throw unreadable(file, std::strerror(errno));
+  if (!S_ISREG(status.st_mode)) throw unreadable(file, kindOf(status.st_mode));
+  TextFileError tooLarge = unreadable(
+      file, formatted(gettext("it is larger than %ju bytes, far more than a texts file holds"),
+                      static_cast<std::uintmax_t>(kTextFileLimit))
+                .c_str());
+  if (static_cast<std::uintmax_t>(status.st_size) > kTextFileLimit) throw tooLarge;
   // The size is checked again as the bytes come: the file may be growing.
   std::string bytes;
   char buffer[4096];
   for (;;) {
     ssize_t count = read(in.fd, buffer, sizeof buffer);
     if (count < 0 && errno == EINTR) continue;
-    if (count < 0) throw TextFileError(file.string() + ": cannot be read: " + std::strerror(errno));
+    if (count < 0) throw unreadable(file, std::strerror(errno));
     if (count == 0) break;
     bytes.append(buffer, static_cast<std::size_t>(count));
-    if (bytes.size() > kTextFileLimit) throw TextFileError(tooLarge);
+    if (bytes.size() > kTextFileLimit) throw tooLarge;
   }
   return bytes;
 }
@@ -186,44 +193,53 @@ Wording loadWording(const std::filesystem::path& file) {
     unread.remove_prefix(end == std::string_view::npos ? unread.size() : end + 1);
     if (line.empty() || line.front() == '#') continue;
     auto equals = line.find('=');
-    if (equals == std::string_view::npos) parser.fail(lineNumber, "expected  name = \"text\"");
+    if (equals == std::string_view::npos)
+      parser.fail(lineNumber, gettext("expected  name = \"text\""));
     std::string name(trimmed(line.substr(0, equals)));
     std::string_view rest = trimmed(line.substr(equals + 1));
     auto field = byName.find(name);
-    if (field == byName.end()) parser.fail(lineNumber, "unknown name \"" + name + "\"");
+    if (field == byName.end())
+      parser.fail(lineNumber, formatted(gettext("unknown name \"%s\""), name.c_str()));
     if (seen.count(name))
-      parser.fail(lineNumber, "\"" + name + "\" is given twice (first on line " +
-                                  std::to_string(seen[name]) + ")");
+      parser.fail(lineNumber, formatted(gettext("\"%s\" is given twice (first on line %d)"),
+                                        name.c_str(), seen[name]));
     if (rest.empty() || rest.front() != '"')
-      parser.fail(lineNumber, "expected a text in double quotes after \"" + name + " =\"");
+      parser.fail(lineNumber, formatted(gettext("expected a text in double quotes after \"%s =\""),
+                                        name.c_str()));
     std::string value = parser.quoted(rest, lineNumber);
     rest = trimmed(rest);
     if (!rest.empty() && rest.front() != '#')
-      parser.fail(lineNumber, "unexpected text after the closing quote");
+      parser.fail(lineNumber, gettext("unexpected text after the closing quote"));
     int columns = 0;
     std::string sjis = parser.toShiftJis(value, lineNumber, columns);
     if (columns > field->second->maxColumns)
-      parser.fail(lineNumber, "\"" + name + "\" is " + std::to_string(columns) +
-                                  " columns wide; at most " +
-                                  std::to_string(field->second->maxColumns) + " fit on the screen");
+      parser.fail(lineNumber,
+                  formatted(gettext("\"%s\" is %d columns wide; at most %d fit on the screen"),
+                            name.c_str(), columns, field->second->maxColumns));
     *field->second->text = std::move(sjis);
     seen[name] = lineNumber;
   }
   for (const Field& f : all) {
-    if (!seen.count(f.name)) throw TextFileError(file.string() + ": \"" + f.name + "\" is missing");
+    if (!seen.count(f.name))
+      throw TextFileError(
+          formatted(gettext("%s: \"%s\" is missing"), file.c_str(), f.name.c_str()));
   }
   if (wording.respondentKey == wording.expertKey)
-    parser.fail(seen["store.expert"], "\"store.expert\" must differ from \"store.respondent\"");
+    parser.fail(seen["store.expert"],
+                gettext("\"store.expert\" must differ from \"store.respondent\""));
   if (wording.respondentKey.empty())
-    parser.fail(seen["store.respondent"], "\"store.respondent\" must not be empty");
+    parser.fail(seen["store.respondent"],
+                formatted(gettext("\"%s\" must not be empty"), "store.respondent"));
   if (wording.expertKey.empty())
-    parser.fail(seen["store.expert"], "\"store.expert\" must not be empty");
+    parser.fail(seen["store.expert"],
+                formatted(gettext("\"%s\" must not be empty"), "store.expert"));
   int headingColumns =
       static_cast<int>(wording.reviewHeading.size() + wording.reviewSubheading.size());
   if (headingColumns > 80)
     parser.fail(seen["review.subheading"],
-                "\"review.heading\" and \"review.subheading\" share one row and are " +
-                    std::to_string(headingColumns) + " columns wide together; at most 80 fit");
+                formatted(gettext("\"review.heading\" and \"review.subheading\" share one row "
+                                  "and are %d columns wide together; at most 80 fit"),
+                          headingColumns));
   return wording;
 }
 
@@ -236,7 +252,8 @@ std::filesystem::path findTextFile(const std::filesystem::path& programDir,
     std::error_code error;
     if (std::filesystem::exists(place, error) || error) return place;
   }
-  throw TextFileError(beside.string() + ": no such file, nor " + installed.string());
+  throw TextFileError(
+      formatted(gettext("%s: no such file, nor %s"), beside.c_str(), installed.c_str()));
 }
 
 }  // namespace retinadiag

@@ -1,0 +1,20 @@
+// The messages written before the questionnaire starts (arguments, help, the
+// terminal, the texts file): formatted in UTF-8, as the catalog gives them,
+// and written in the encoding of the user's terminal.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <string_view>
+
+namespace retinadiag {
+
+// printf's format with its values put in.
+[[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...);
+
+// Writes the UTF-8 message as the locale's terminal shows it: unchanged for
+// UTF-8; in Shift-JIS each character by its glyph, "?" for one that code
+// page 932 lacks. True when it was written.
+bool writeMessage(std::FILE* stream, std::string_view utf8);
+
+}  // namespace retinadiag
