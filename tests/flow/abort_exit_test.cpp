@@ -9,6 +9,7 @@
 #include <string>
 
 #include "in_process/in_process.hpp"
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 
@@ -79,14 +80,14 @@ TEST(MemoryRunningOut, UnderAnAddressSpaceLimitAtATerminal) {
   rdtest::PtyOptions options;
   options.feedScreen = false;  // megabytes of screens; only the end matters
   rdtest::PtySession s(options);
-  ASSERT_TRUE(s.waitForOutput("ｷｰｲﾝして下さい")) << s.describe();
+  ASSERT_TRUE(s.waitForOutput(rdtest::designText("TitlePromptText"))) << s.describe();
   const rlim_t limit = addressSpaceOf(s.pid()) + (256 << 10);
   const rlimit bound{limit, limit};
   ASSERT_EQ(prlimit(s.pid(), RLIMIT_AS, &bound, nullptr), 0);
   // A few passes at a time, each batch sent once the one before has reached
   // the closing menu, so that what is left unread when it ends fits the
   // terminal's input queue.
-  const std::string closingMenu = "再度ｱﾝｹｰﾄ回答の入力を続ける";
+  const std::string closingMenu = rdtest::designText("ClosingMenuText");
   std::string passes;
   for (int i = 0; i < 20; ++i) passes += kPass;
   std::size_t from = 0;

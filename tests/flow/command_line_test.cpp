@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 #include "support/temp_dir.hpp"
@@ -18,7 +19,7 @@ using rdtest::PtyOptions;
 using rdtest::PtySession;
 using rdtest::RunOptions;
 
-const char kTitle[] = "網膜剥離自己診断";
+const std::string kTitle = rdtest::designLine("TitleBoxText", 2);
 
 TEST(CommandLine, Arguments) {
   struct Case {
@@ -174,14 +175,15 @@ TEST(CommandLine, WholePassAt80x24) {
     std::string keys;
     std::string shown;  // last drawn before the wait
   } steps[] = {
-      {"title", "", "して下さい"},
-      {"questions", "n", "問６"},
-      {"answer input, first degree", "n", "問１"},
+      {"title", "", rdtest::designText("TitlePromptText")},
+      {"questions", "n", rdtest::designLine("QuestionBoxText", 12)},
+      {"answer input, first degree", "n", "問１"},  // answer.label1 of the text file
+      // The last key line after its star, which this terminal draws one column wide.
       {"answers, name and the three key lines", "0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\r",
-       "解析に進みます"},
+       rdtest::designText("AnalysisKeyText").substr(3)},
       {"review", "n", "0.5"},
-      {"agreement table and case choice", "n", "全てなら"},
-      {"advice and closing line", "b", "MS-DOS"},
+      {"agreement table and case choice", "n", rdtest::designText("CaseChoiceTextF")},
+      {"advice and closing line", "b", rdtest::designText("ClosingMenuText")},
   };
   PtyOptions o;
   o.rows = 24;

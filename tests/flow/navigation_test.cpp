@@ -6,7 +6,9 @@
 #include <string>
 #include <vector>
 
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
+#include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -21,12 +23,13 @@ struct Marker {
 
 const std::vector<Marker>& markers() {
   static const std::vector<Marker> all = {
-      {"Title", "問診の内容は次の通りです。n をｷｰｲﾝして下さい。"},
-      {"Question", "問１__自分の眼の周辺に打撲を受けた記憶の程度？"},
-      {"Input", "ファジィ値＝貴方の主観値の入力には"},
+      {"Title", rdtest::designText("TitlePromptText")},
+      {"Question", rdtest::designLine("QuestionBoxText", 2)},
+      // The note's first row: the wrap after column 80 is sent as CR LF.
+      {"Input", rdtest::splitAtColumn(rdtest::designText("FullStopNoteText"), 80).first},
       {"Review", "【主観値の確認】"},  // review.heading of the text file
-      {"Table", "専門家（眼科医師）の外傷性網膜剥離臨床経験則と"},
-      {"Closing", "再度ｱﾝｹｰﾄ回答の入力を続ける"},
+      {"Table", rdtest::designLine("AgreementHeaderText", 2)},
+      {"Closing", rdtest::designText("ClosingMenuText")},
       {"Abort", "問診を中断しました。"},  // abort.text of the text file
   };
   return all;

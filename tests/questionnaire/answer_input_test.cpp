@@ -1,7 +1,8 @@
 // The answer input: the six degrees in two groups, the removal of each group,
 // the end lines and the name, and what the keys at its end do to the stored
-// answers. Screens are read through libvterm; expected texts are written here
-// from the design and from data/retinadiag-texts.toml.
+// answers. Screens are read through libvterm; constant texts come from the
+// design's table (support/design_texts), the short texts are those of
+// data/retinadiag-texts.toml.
 #include <gtest/gtest.h>
 
 #include <array>
@@ -10,38 +11,48 @@
 #include <vector>
 
 #include "in_process/in_process.hpp"
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
 
+using rdtest::designText;
 using rdtest::ScreenPos;
 using rdtest::VtermScreen;
+
+// A text as a row shows it: without the blanks at its end.
+std::string shown(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+// "☆" is one column wide on this terminal; the program keeps the design's
+// two columns by leaving the column after it blank.
+std::string keyLine(const char* name) {
+  const std::string text = designText(name);
+  return text.substr(0, 3) + " " + shown(text.substr(3));
+}
 
 const std::string kHeading1 = "【問診回答の入力】　６項目の主観値（ファジィ値）を順に入力します";
 const std::string kHeading2 =
     "　0.0（まったく違う）から 1.0（まったくその通り）までの値で答えて下さい";
-const std::string kFullStopNote =
-    "ファジィ値＝貴方の主観値の入力には，必ず数値の終わりにﾋﾟﾘｫﾄﾞ｢.｣をつけます。"
-    "つけないと，ｴﾗｰ･ﾒｯｾｰｼﾞが表示されます。そのとき，ﾋﾟﾘｫﾄﾞを入力します。";
+const std::string kFullStopNote = designText("FullStopNoteText");
 const std::array<std::string, 6> kLabels = {
     "問１　打撲を受けた記憶の程度　　　 ==>", "問２　飛蚊症・光視症の度合い　　　 ==>",
     "問３　両眼の視力差の感知の度合い　 ==>", "問４　片眼の視野欠損の感知程度　　 ==>",
     "問５　瞼の上からの突起物感の度合い ==>", "問６　眼鏡購入を望む度合い　　　　 ==>"};
 // Every label is 38 columns wide: typing begins after it and one space.
 constexpr int kTypingColumn = 10 + 38 + 1;
-const std::string kInputEnd = "  問診回答入力終了";
-const std::string kInputEndRule = "  ================";
-// Its trailing space is blank on the screen; the name follows it.
-const std::string kNamePrompt = "回答した方の名前を英小文字で入力，例：pemo.";
+const std::string kInputEnd = designText("InputEndText");
+const std::string kInputEndRule = designText("InputEndRuleText");
+// After its TAB; its trailing space is blank on the screen, the name follows it.
+const std::string kNamePrompt = shown(designText("NamePromptText").substr(1));
 // The TAB brings the prompt to column 9; with its space it is 44 columns wide.
 constexpr int kNameColumn = 9 + 44;
-const std::string kThanks = "主観値の入力ご苦労様！";
-// "☆" is one column wide on this terminal; the program keeps the design's
-// two columns by leaving the column after it blank.
-const std::string kReenterKey = "☆ 　再入力続けるなら, t とｷｰｲﾝ";
-const std::string kMenuKey = "☆ 　MENUに戻るなら m とｷｰｲﾝ (ﾃﾞｰﾀﾍﾞｰｽからﾃﾞｰﾀは消えます)";
-const std::string kAnalysisKey = "☆  n を押すと，ﾌｧｼﾞｲ解析に進みます。";
+const std::string kThanks = designText("ThanksText");
+const std::string kReenterKey = keyLine("ReenterKeyText");
+const std::string kMenuKey = keyLine("MenuKeyText");
+const std::string kAnalysisKey = keyLine("AnalysisKeyText");
 // The key is read right after the last key line (36 columns from column 14).
 constexpr int kKeyWaitColumn = 14 + 36;
 
@@ -234,7 +245,7 @@ TEST(AnswerInput, NameIsTypedAfterItsPrompt) {
 
 // ------------------------------------------------- the keys at the end --
 
-const std::string kTitlePrompt = "問診の内容は次の通りです。n をｷｰｲﾝして下さい。";
+const std::string kTitlePrompt = designText("TitlePromptText");
 const std::array<std::string, 6> kReviewLabels = {
     "問１　打撲を受けた記憶の程度　･･････････････････ ",
     "問２　飛蚊症・光視症の度合い　･･････････････････ ",
@@ -264,7 +275,7 @@ void expectWaitingAt(Next next, const VtermScreen& screen) {
       EXPECT_EQ(screen.cursor(), (ScreenPos{5, kTypingColumn})) << screen.dump();
       break;
     case Next::Title:
-      EXPECT_EQ(screen.rowText(18), at(10, kTitlePrompt)) << screen.dump();
+      EXPECT_EQ(screen.rowText(18), kTitlePrompt) << screen.dump();
       EXPECT_EQ(screen.cursor(), (ScreenPos{18, 10 + 46})) << screen.dump();
       break;
     case Next::Review:

@@ -16,7 +16,10 @@ std::string times(const std::string& s, int n) {
 std::string sp(int n) {
   return std::string(static_cast<std::size_t>(n), ' ');
 }
-const std::string kFw = "　";  // the full-width space
+// n full-width spaces.
+std::string fw(int n = 1) {
+  return times("　", n);
+}
 
 std::string lines(const std::vector<std::string>& rows) {
   std::string out;
@@ -36,11 +39,11 @@ std::vector<DesignText> build() {
       {"TitleBoxText",
        lines({sp(5) + times("=", 46), sp(10) + "私の網膜剥離自己診断（外傷原因の網膜剥離）",
               sp(5) + times("=", 46), "",
-              sp(5) + "☆" + kFw + "次の６項目の問診についての主観値の入力，",
+              sp(5) + "☆" + fw() + "次の６項目の問診についての主観値の入力，",
               sp(5) + times("~", 44), "",
               sp(6) + "項目に絶対的肯定であれば" + times("･", 23) + "1.0. <== Ｙｅｓ", "",
               sp(6) + "項目に絶対的否定であれば" + times("･", 23) + "0.0. <== Ｎｏ", "",
-              times(kFw, 3) + "その中間ならば，",
+              fw(3) + "その中間ならば，",
               sp(6) + "1.0.と0.0.の中間値を入力" + times("･", 13) + "( 例 : 0.4., 0.6., 0.8.)"})},
       {"TitlePromptText", sp(9) + "問診の内容は次の通りです。n をｷｰｲﾝして下さい。"},
       // The question screen.
@@ -49,8 +52,8 @@ std::vector<DesignText> build() {
               question("問１__自分の眼の周辺に打撲を受けた記憶の程度？", sp(9)), boxBlank,
               question("問２__前駆症状の飛蚊症，光視症ありの度合いは？", sp(9)), boxBlank,
               question("問３__近頃両眼の視力差位を感知した度合いは？", sp(11)), boxBlank,
-              question("問４__片眼の視野に僅少欠損のある感知程度は？", times(kFw, 5) + " "),
-              boxBlank, question("問５__瞼の上からの触指の突起物感知の度合いは？", sp(9)), boxBlank,
+              question("問４__片眼の視野に僅少欠損のある感知程度は？", fw(5) + " "), boxBlank,
+              question("問５__瞼の上からの触指の突起物感知の度合いは？", sp(9)), boxBlank,
               question("問６__両眼視力の差位で眼鏡購入を望む度合いは？", sp(9)),
               sp(5) + times("*", 60) + " "})},
       {"QuestionPromptText", "\t\t n とｷｰｲﾝ "},
@@ -62,23 +65,22 @@ std::vector<DesignText> build() {
       {"InputEndRuleText", sp(2) + times("=", 16)},
       {"NamePromptText", "\t回答した方の名前を英小文字で入力，例：pemo. "},
       {"ThanksText", "主観値の入力ご苦労様！"},
-      {"ReenterKeyText", "☆" + kFw + "再入力続けるなら, t とｷｰｲﾝ "},
-      {"MenuKeyText", "☆" + kFw + "MENUに戻るなら m とｷｰｲﾝ (ﾃﾞｰﾀﾍﾞｰｽからﾃﾞｰﾀは消えます)"},
+      {"ReenterKeyText", "☆" + fw() + "再入力続けるなら, t とｷｰｲﾝ "},
+      {"MenuKeyText", "☆" + fw() + "MENUに戻るなら m とｷｰｲﾝ (ﾃﾞｰﾀﾍﾞｰｽからﾃﾞｰﾀは消えます)"},
       {"AnalysisKeyText", "☆ n を押すと，ﾌｧｼﾞｲ解析に進みます。"},
       // The agreement table, the case choice and the advice.
       {"AgreementHeaderText",
-       "\r\n" + lines({sp(12) + "専門家（眼科医師）の外傷性網膜剥離臨床経験則と",
-                       times(kFw, 6) + "患者の回答ファジィ値の一致度を確認する一覧表",
-                       sp(4) + times("-", 66),
-                       sp(7) + "項" + kFw + "番\t\t項" + times(kFw, 2) + "目" + times(kFw, 14) +
-                           "期待一致度",
-                       sp(60) + "患者：医師", times(kFw, 2) + times("-", 66),
-                       sp(7) + "B1" + sp(5) + "眼の周辺に打撲を受けた記憶の度合いは？",
-                       sp(7) + "B2" + sp(5) + "前駆症状の飛蚊症，光視症ありの度合いは？",
-                       sp(7) + "B3" + sp(5) + "両眼の視力差位を感知した度合いは？",
-                       sp(7) + "B4" + sp(5) + "視野に僅少欠損のある感知程度は？",
-                       sp(7) + "B5" + sp(5) + "触指の突起物感知の度合いは？",
-                       sp(7) + "B6" + sp(5) + "視力差位で眼鏡を望む度合いは？" + sp(23)})},
+       "\r\n" +
+           lines({sp(12) + "専門家（眼科医師）の外傷性網膜剥離臨床経験則と",
+                  fw(6) + "患者の回答ファジィ値の一致度を確認する一覧表", sp(4) + times("-", 66),
+                  sp(7) + "項" + fw() + "番\t\t項" + fw(2) + "目" + fw(14) + "期待一致度",
+                  sp(60) + "患者：医師", fw(2) + times("-", 66),
+                  sp(7) + "B1" + sp(5) + "眼の周辺に打撲を受けた記憶の度合いは？",
+                  sp(7) + "B2" + sp(5) + "前駆症状の飛蚊症，光視症ありの度合いは？",
+                  sp(7) + "B3" + sp(5) + "両眼の視力差位を感知した度合いは？",
+                  sp(7) + "B4" + sp(5) + "視野に僅少欠損のある感知程度は？",
+                  sp(7) + "B5" + sp(5) + "触指の突起物感知の度合いは？",
+                  sp(7) + "B6" + sp(5) + "視力差位で眼鏡を望む度合いは？" + sp(23)})},
       {"CaseChoiceTextA", "a. B4の項目のみがﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽするなら｢a｣をキーイン"},
       {"CaseChoiceTextB", "b. B4と一緒に他項がﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽしたら｢b｣をキーイン"},
       {"CaseChoiceTextC", "c. B2の項目のみがﾏｾﾞﾝﾀﾞ･ﾌﾞﾘﾝｸｽするなら｢c｣をキーイン"},
@@ -149,8 +151,8 @@ std::string lineOf(const std::string& text, int n) {
 
 std::string bigTitleBeforeCredit() {
   return lines({"", sp(44),
-                sp(8) + "私" + kFw + "の" + kFw + "網" + kFw + "膜" + kFw + "剥" + kFw + "離",
-                sp(43), times(kFw, 12) + " 診" + kFw + "断", sp(45), sp(61),
+                sp(8) + "私" + fw() + "の" + fw() + "網" + fw() + "膜" + fw() + "剥" + fw() + "離",
+                sp(43), fw(12) + " 診" + fw() + "断", sp(45), sp(61),
                 sp(7) + "SHORT PROGRAM の実験" + sp(19)});
 }
 

@@ -13,6 +13,7 @@
 #include "services/console/console.hpp"
 #include "services/reader/entry_reader.hpp"
 #include "services/reader/term.hpp"
+#include "support/design_texts.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
 
@@ -21,21 +22,9 @@ namespace {
 using namespace retinadiag;
 using namespace std::string_literals;
 
-// The messages as the respondent reads them; their bytes come from iconv.
+// The bytes of a message, ending in CR LF.
 std::string message(int number) {
-  static const char* const kTexts[] = {
-      "ERR 1 オペレータの用法に誤りがあります",
-      "ERR 2 アトム又は変数名が長すぎます",
-      "ERR 3 リストの文法に誤りがあります",
-      "ERR 4 データベース参照トークンに誤りがあります",
-      "ERR 5 右のスニップ !] が抜けています",
-      "ERR 6 句読文字が不適切です",
-      "ERR 7 オペレータの優先順位に誤りがあります",
-      "ERR 8 右の大カッコが欠けています",
-      "ERR 9 右のカッコが欠けています",
-      "ERR 10 数値表現が不適切です",
-  };
-  return rdtest::toShiftJis(kTexts[number - 1]) + "\r\n";
+  return rdtest::designBytes("ReaderErrorText" + std::to_string(number));
 }
 
 std::string sjis(const char* utf8) {
@@ -434,7 +423,7 @@ TEST(EntryReader, ShowsAnErrorBelowTheTypedLineAndWaitsAgain) {
   rdtest::VtermScreen screen;
   screen.feed(rdtest::runSession("nn0.5 0.6.\n").untilWait);
   EXPECT_TRUE(screen.rowText(5).ends_with("==> 0.5 0.6.")) << screen.dump();
-  EXPECT_EQ(screen.rowText(6), "ERR 1 オペレータの用法に誤りがあります") << screen.dump();
+  EXPECT_EQ(screen.rowText(6), rdtest::designLine("ReaderErrorText1", 1)) << screen.dump();
   EXPECT_EQ(screen.rowText(7), " 0.5 <<0.6>> .") << screen.dump();
   EXPECT_EQ(screen.cursor(), (rdtest::ScreenPos{8, 1})) << screen.dump();
 }

@@ -17,6 +17,7 @@
 #include <iterator>
 #include <string>
 
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 
@@ -28,13 +29,15 @@ TEST(HeldOutputFromAPipe, IsSentWhenThePipeRunsDry) {
   rdtest::PtyOptions o;
   o.argv = {"/bin/bash", "-c", "exec \"$0\" < <(printf n; exec sleep 10)", RETINADIAG_BINARY};
   rdtest::PtySession s(o);
-  EXPECT_TRUE(s.waitForText("前駆症状の飛蚊症", std::chrono::milliseconds(5000))) << s.describe();
+  EXPECT_TRUE(
+      s.waitForText(rdtest::designLine("QuestionBoxText", 4), std::chrono::milliseconds(5000)))
+      << s.describe();
 }
 
 // Wrong keys at the title screen: each one draws it again.
 constexpr std::size_t kWrongKeys = 200000;
-// The end of the title screen's prompt, where the program waits for a key.
-const char kPromptEnd[] = "ｷｰｲﾝして下さい。";
+// The title screen's prompt, after which the program waits for a key.
+const std::string kPromptEnd = rdtest::designText("TitlePromptText");
 
 std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);

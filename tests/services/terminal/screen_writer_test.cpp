@@ -11,6 +11,7 @@
 
 #include "in_process/in_process.hpp"
 #include "services/terminal/screen_writer.hpp"
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
@@ -167,7 +168,7 @@ std::string shiftJisLocaleDir() {
 }
 
 TEST(LocaleEncoding, ShiftJisLocaleGetsShiftJisAndAnyOtherUtf8) {
-  const std::string prompt = "問診の内容は次の通りです。n をｷｰｲﾝして下さい。";
+  const std::string prompt = rdtest::designText("TitlePromptText");
   rdtest::RunOptions other;
   other.env = {{"PATH", "/usr/bin:/bin"}, {"LANG", "C"}};
   auto ascii = rdtest::runChild("\x03", other);

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 
@@ -39,9 +40,9 @@ std::string dataText(const std::string& name) {
 
 // Landmarks of the first two screens, and a whole pass that ends at the
 // closing menu (Enter as a terminal sends it).
-const char kTitle[] = "網膜剥離自己診断";
-const char kTitlePrompt[] = "ｷｰｲﾝして下さい";
-const char kQuestions[] = "前駆症状の飛蚊症";
+const std::string kTitle = rdtest::designLine("TitleBoxText", 2);
+const std::string kTitlePrompt = rdtest::designText("TitlePromptText");
+const std::string kQuestions = rdtest::designLine("QuestionBoxText", 4);
 const char kWholePass[] = "nn0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\rnnbm.\r";
 
 std::set<std::string> sttyFlags(const PtySession& s) {

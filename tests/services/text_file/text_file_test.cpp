@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "services/text_file/text_file.hpp"
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 #include "support/shift_jis.hpp"
@@ -25,7 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using namespace retinadiag;
 
-const char kTitle[] = "網膜剥離自己診断";
+const std::string kTitle = rdtest::designLine("TitleBoxText", 2);
 
 std::string readFile(const fs::path& path) {
   std::ifstream in(path, std::ios::binary);
