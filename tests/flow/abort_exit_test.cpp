@@ -21,7 +21,7 @@ using rdtest::ScriptedKeys;
 
 // As the terminal shows them: the message, the abort text of the data file,
 // white, a line break and the attributes off.
-const std::string kMemoryMessage = "メモリが足りなくなりました。\r\n";
+const std::string kMemoryMessage = rdtest::designText("OutOfMemoryText");
 const std::string kAbortText = "問診を中断しました。";
 const std::string kAbortEnd = kMemoryMessage + kAbortText + "\x1b[37m\r\n\x1b[0m";
 

@@ -2,8 +2,8 @@
 #include <gtest/gtest.h>
 
 #include "flow/resume_stack.hpp"
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
-#include "support/shift_jis.hpp"
 
 namespace {
 
@@ -37,9 +37,8 @@ TEST(ResumeStack, FullStackEndsTheProgramWithItsOwnMessage) {
     stack.push(ClearVariantsPoint{Place::AnswerInputScreen});
     FAIL() << "a full stack took one more point";
   } catch (const ResumeStackFull& full) {
-    // "No room is left to note where to go back to", then a line break.
     EXPECT_EQ(rdtest::printable(full.message),
-              rdtest::printable(rdtest::toShiftJis("画面の戻り先の記録が一杯です。") + "\r\n"));
+              rdtest::printable(rdtest::designBytes("ResumeStackFullText")));
   }
 }
 

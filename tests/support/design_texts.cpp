@@ -114,6 +114,12 @@ std::vector<DesignText> build() {
       {"ReaderErrorText8", "ERR 8 右の大カッコが欠けています\r\n"},
       {"ReaderErrorText9", "ERR 9 右のカッコが欠けています\r\n"},
       {"ReaderErrorText10", "ERR 10 数値表現が不適切です\r\n"},
+      // The messages written before the abort exit when the program cannot go
+      // on, each ending in CR LF. The design leaves their wording to the
+      // program: these are its words.
+      {"ResumeStackFullText", "画面の戻り先の記録が一杯です。\r\n"},
+      {"StoreFullText", "回答の記録が一杯です。\r\n"},
+      {"OutOfMemoryText", "メモリが足りなくなりました。\r\n"},
   };
 }
 

@@ -15,9 +15,9 @@ struct DesignText {
   std::string utf8;  // line breaks as CR LF, as they are sent
 };
 
-// Every constant text, in the order of the screens. BigTitleText is not among
-// them: its last line ends in a credit of the program's own wording (see
-// bigTitleBeforeCredit).
+// Every constant text, in the order of the screens, then the messages of the
+// abort exit. BigTitleText is not among them: its last line ends in a credit
+// of the program's own wording (see bigTitleBeforeCredit).
 const std::vector<DesignText>& designTexts();
 
 // The text of that name; throws std::out_of_range naming an unknown one.

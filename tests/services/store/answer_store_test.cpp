@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "services/store/answer_store.hpp"
+#include "support/design_texts.hpp"
 #include "support/program_run.hpp"
-#include "support/shift_jis.hpp"
 
 namespace {
 
@@ -80,9 +80,8 @@ TEST(AnswerStore, FullStoreEndsTheProgramWithItsOwnMessage) {
     store.appendRecord("r", shared);
     FAIL() << "a full store took one more record";
   } catch (const StoreFull& full) {
-    // "The answer store is full", then a line break.
     EXPECT_EQ(rdtest::printable(full.message),
-              rdtest::printable(rdtest::toShiftJis("回答の記録が一杯です。") + "\r\n"));
+              rdtest::printable(rdtest::designBytes("StoreFullText")));
   }
   store.eraseKey("e");
   store.appendRecord("r", shared);  // room again
