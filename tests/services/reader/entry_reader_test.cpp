@@ -207,6 +207,74 @@ TEST(EntryReader, BuildsTermsByTheOperatorTable) {
   }
 }
 
+// The operators of the notation as a table: x takes an operand of lower
+// priority than the operator, y of lower or equal priority.
+struct OperatorRow {
+  const char* name;
+  int priority;
+  const char* type;
+};
+const OperatorRow kInfixOperators[] = {
+    {":-", 1200, "xfx"},  {";", 1100, "xfy"}, {",", 1000, "xfy"},   {"=", 700, "xfx"},
+    {"\\=", 700, "xfx"},  {"==", 700, "xfx"}, {"\\==", 700, "xfx"}, {"<", 700, "xfx"},
+    {">", 700, "xfx"},    {"=<", 700, "xfx"}, {">=", 700, "xfx"},   {"=:=", 700, "xfx"},
+    {"=\\=", 700, "xfx"}, {"is", 700, "xfx"}, {"+", 500, "yfx"},    {"-", 500, "yfx"},
+    {"*", 400, "yfx"},    {"/", 400, "yfx"},  {"//", 400, "yfx"},   {"mod", 400, "yfx"},
+    {"^", 200, "xfy"},
+};
+const OperatorRow kPrefixOperators[] = {{"-", 200, "fy"}, {"+", 200, "fy"}};
+
+// Every pair of infix operators in "a OP1 b OP2 c": the lower priority
+// binds first; at one priority an xfy first operator groups to the right, a
+// yfx second one to the left, and two xfx are error 7. So each operator's
+// priority and type are checked against its neighbours and against itself.
+TEST(EntryReader, EachPairOfOperatorsGroupsByPriorityAndType) {
+  const Term a = name("a"), b = name("b"), c = name("c");
+  for (const OperatorRow& first : kInfixOperators) {
+    for (const OperatorRow& second : kInfixOperators) {
+      const std::string entry = std::string("a ") + first.name + " b " + second.name + " c.";
+      SCOPED_TRACE(entry);
+      const Term left = compound(second.name, {compound(first.name, {a, b}), c});
+      const Term right = compound(first.name, {a, compound(second.name, {b, c})});
+      const bool same = first.priority == second.priority;
+      const bool toTheRight =
+          first.priority > second.priority || (same && std::string(first.type) == "xfy");
+      const bool toTheLeft =
+          first.priority < second.priority || (same && std::string(second.type) == "yfx");
+      Reading reading({entry, "1."});
+      const Term read = reading.next();
+      if (toTheLeft || toTheRight) {
+        EXPECT_EQ(read, toTheLeft ? left : right) << retinadiag::formatTerm(read);
+        EXPECT_EQ(reading.screen.bytes(), "");
+      } else {
+        EXPECT_EQ(read, integer(1));
+        EXPECT_EQ(reading.screen.bytes().substr(0, message(7).size()), message(7));
+      }
+    }
+  }
+}
+
+// A prefix operator before and after each infix one: "- a OP b" takes a
+// alone unless OP binds at most as loosely as the prefix operator takes;
+// "a OP - b" takes the prefix term as the right operand.
+TEST(EntryReader, PrefixOperatorsAgainstEachInfixOne) {
+  const Term a = name("a"), b = name("b");
+  for (const OperatorRow& prefix : kPrefixOperators) {
+    for (const OperatorRow& infix : kInfixOperators) {
+      SCOPED_TRACE(std::string(prefix.name) + " with " + infix.name);
+      const std::string before = std::string(prefix.name) + " a " + infix.name + " b.";
+      Reading first({before});
+      EXPECT_EQ(first.next(), infix.priority > prefix.priority
+                                  ? compound(infix.name, {compound(prefix.name, {a}), b})
+                                  : compound(prefix.name, {compound(infix.name, {a, b})}))
+          << before;
+      const std::string after = std::string("a ") + infix.name + " " + prefix.name + " b.";
+      Reading second({after});
+      EXPECT_EQ(second.next(), compound(infix.name, {a, compound(prefix.name, {b})})) << after;
+    }
+  }
+}
+
 struct TypeAheadRow {
   const char* reason;
   std::string line;
