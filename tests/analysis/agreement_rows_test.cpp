@@ -85,6 +85,14 @@ TEST(NumericValue, ArithmeticOfTheNotation) {
       {"// rounds toward zero", op("//", integer(-3), integer(2)), -1.0},
       {"// and mod want whole numbers", op("//", real(1.5), integer(1)), std::nullopt},
       {"mod by zero has no value", op("mod", integer(1), integer(0)), std::nullopt},
+      // Up to 2^53 every whole number is exact as a double; past it a real
+      // (a typed number too large for an integer) is no whole number.
+      {"2^53 is the largest whole number // and mod take",
+       op("mod", real(9007199254740992.0), integer(5)), 2.0},
+      {"and its negative", op("//", real(-9007199254740992.0), integer(2)), -4503599627370496.0},
+      {"the next real past it is not taken", op("mod", real(9007199254740994.0), integer(5)),
+       std::nullopt},
+      {"nor on the negative side", op("//", real(-9007199254740994.0), integer(2)), std::nullopt},
       {"a power", op("^", real(0.5), integer(2)), 0.25},
       {"0 to a negative power is no finite value", op("^", integer(0), integer(-1)), std::nullopt},
       {"prefix + keeps the value", Term::compound("+", {real(0.5)}), 0.5},
