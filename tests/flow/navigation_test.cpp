@@ -89,6 +89,12 @@ TEST(Navigation, KeysLeadToScreens) {
        "nn" + kFirst + "t" + kFirst + "x" + kFirst + "x" + kFirst + "x" + kFirst + "x" + kFirst +
            "x",
        "Title Question Input Input Input Input Input Input Title Abort"},
+      // The first pass's table and review points are resumed after the answers
+      // they took were removed (and others stored since): they find nothing,
+      // and the first input's own point runs the input again.
+      {"a resumed lookup whose answers were removed finds none of the newer ones",
+       "nn" + kFirst + kAnalysis + "n.\rnn" + kSecond + "x" + kSecond + "x" + kSecond + "x",
+       "Title Question Input Review Table Closing Title Question Input Input Input Input Abort"},
       {"a wrong key at the review draws it again; the end of input answers the closing menu",
        "nn" + kFirst + "nxnb", "Title Question Input Review Review Table Closing"},
       {"any key without advice goes straight to the closing menu", "nn" + kFirst + "nnZn.\r",
@@ -141,6 +147,15 @@ TEST(Navigation, AnalysisReadsTheRecordThatTheStoreHoldsFirst) {
        "nn" + kFirst + kAnalysis + "n.\rx" + kSecond + kAnalysis, first},
       {"a second stored record is shown when the table's answer point is resumed",
        "nn" + kFirst + "x" + kSecond + kAnalysis + "n.\rx", second},
+      // The giving up of a wrong key at the title after a pass (usual case
+      // 3) removes the expert copies, so the next table has one copy only:
+      // its resumed point has no next copy and the answers' point goes on.
+      {"a wrong key at the title after a pass removed the expert copies",
+       "nn" + kFirst + kAnalysis + "n.\rx" + kSecond + kAnalysis + "n.\rx", second},
+      // So does a wrong key at the end of the input (usual case 2) after a
+      // pass; the answers typed after it are the ones then resumed.
+      {"a wrong key at the end of the input after a pass removed them too",
+       "nn" + kFirst + kAnalysis + "n.\rnn" + kSecond + "x" + kThird + kAnalysis + "n.\rx", third},
       {"after t then a wrong key, the third pass's record follows the second's",
        "nn" + kFirst + "t" + kSecond + "x" + kThird + kAnalysis + "n.\rx", third},
   };
