@@ -1,8 +1,9 @@
 // The whole questionnaire driven by the fuzzer's bytes as keys, on a UTF-8
-// terminal. Besides crashes and sanitizer reports it checks what the screen
-// relies on: only the known control sequences are sent, the output is valid
-// UTF-8, no typed line grows past its limit, and the output does not depend
-// on how the input's reads are split.
+// terminal and on a Shift-JIS one. Besides crashes and sanitizer reports it
+// checks what the screen relies on: only the known control sequences are
+// sent, the output is valid UTF-8 or whole Shift-JIS glyphs, no typed line
+// grows past its limit, and the output does not depend on how the input's
+// reads are split.
 #include <cstdint>
 #include <cstdlib>
 #include <string>
@@ -37,10 +38,10 @@ class CheckedKeyboard : public Keyboard {
   }
 };
 
-std::string run(std::string_view keys, std::size_t chunk) {
+std::string run(std::string_view keys, std::size_t chunk, TerminalEncoding encoding) {
   ScriptedKeys source(keys, chunk);
   BoundedOutput output;
-  runWith<CheckedKeyboard>(source, output);
+  runWith<CheckedKeyboard>(source, output, encoding);
   return output.bytes();
 }
 
@@ -88,14 +89,32 @@ bool validUtf8(std::string_view s) {
   return true;
 }
 
+// One-byte codes (ASCII, half-width katakana) and two-byte codes of a lead
+// byte 0x81-0x9F or 0xE0-0xFC and a trail byte 0x40-0x7E or 0x80-0xFC; no
+// byte of a glyph split from the other.
+bool wholeShiftJis(std::string_view s) {
+  auto lead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
+  auto trail = [](unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; };
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    auto b = static_cast<unsigned char>(s[i]);
+    if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) continue;
+    if (!lead(b) || i + 1 >= s.size() || !trail(static_cast<unsigned char>(s[i + 1]))) return false;
+    ++i;
+  }
+  return true;
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view keys(reinterpret_cast<const char*>(data), size);
-  std::string whole = run(keys, 4096);
-  if (!knownSequences(whole) || !validUtf8(whole)) __builtin_trap();
   // Split the reads differently: a byte at a time, or as the first byte says.
   std::size_t chunk = size > 0 && data[0] % 2 ? 1 : 1 + (size > 1 ? data[1] % 7 : 0);
-  if (run(keys, chunk) != whole) __builtin_trap();
+  for (TerminalEncoding encoding : {TerminalEncoding::Utf8, TerminalEncoding::ShiftJis}) {
+    std::string whole = run(keys, 4096, encoding);
+    bool encoded = encoding == TerminalEncoding::Utf8 ? validUtf8(whole) : wholeShiftJis(whole);
+    if (!knownSequences(whole) || !encoded) __builtin_trap();
+    if (run(keys, chunk, encoding) != whole) __builtin_trap();
+  }
   return 0;
 }
