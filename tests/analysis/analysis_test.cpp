@@ -2,8 +2,8 @@
 // the agreement table against the ophthalmologist's expected degrees, the
 // case choice with its advice, the closing answer, and the table drawn again
 // when a later record is resumed. Constant texts come from the design's table
-// (support/design_texts); the short texts are those of
-// data/retinadiag-texts.toml.
+// (support/design_texts), the short texts from data/retinadiag-texts.toml
+// (support/shipped_texts).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -14,6 +14,7 @@
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
+#include "support/shipped_texts.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -47,26 +48,22 @@ TEST(ReviewScreen, ListsTheStoredAnswersAsWritten) {
       kToAnswers + passKeys({"1", "1.0", "0.3+0.4", "abc", "0,5", "0.50000001"}) + "n";
   VtermScreen screen;
   screen.feed(rdtest::runSession(keys).untilWait);
-  const std::string rule = "  " + std::string(60, '-');
-  const std::array<std::string, 6> items = {
-      "問１　打撲を受けた記憶の程度　･･････････････････ 1",
-      "問２　飛蚊症・光視症の度合い　･･････････････････ 1.0",
-      "問３　両眼の視力差の感知の度合い　･･････････････ 0.3 + 0.4",
-      "問４　片眼の視野欠損の感知程度　････････････････ abc",
-      "問５　瞼の上からの突起物感の度合い　････････････ 0 , 5",
-      "問６　眼鏡購入を望む度合い　････････････････････ 0.50000001"};
-  EXPECT_EQ(screen.rowText(1), "【主観値の確認】　入力された問診回答の一覧です");
+  using rdtest::shippedText;
+  const std::string rule = shippedText("review.rule");
+  // Each label, then the answer as written.
+  const std::array<std::string, 6> shown = {"1", "1.0", "0.3 + 0.4", "abc", "0 , 5", "0.50000001"};
+  EXPECT_EQ(screen.rowText(1), shippedText("review.heading") + shippedText("review.subheading"));
   EXPECT_EQ(screen.rowText(2), rule);
-  EXPECT_EQ(screen.rowText(3), "      問診項目                                        主観値");
+  EXPECT_EQ(screen.rowText(3), shippedText("review.title"));
   EXPECT_EQ(screen.rowText(4), rule);
-  int row = 6;
-  for (const std::string& item : items) {
-    SCOPED_TRACE(item);
-    EXPECT_EQ(screen.rowText(row), at(6, item));
+  for (int item = 1; item <= 6; ++item) {
+    SCOPED_TRACE("item " + std::to_string(item));
+    const int row = 4 + 2 * item;
+    EXPECT_EQ(screen.rowText(row), at(6, shippedText("review.label" + std::to_string(item)) +
+                                             shown[static_cast<std::size_t>(item - 1)]));
     EXPECT_EQ(screen.rowText(row + 1), "");
-    row += 2;
   }
-  const std::string prompt = "ファジィ解析の一覧表に進むには n をｷｰｲﾝして下さい。";
+  const std::string prompt = shippedText("review.prompt");
   EXPECT_EQ(screen.rowText(23), at(10, prompt)) << screen.dump();
   EXPECT_EQ(screen.cell(23, 10).fg, 3) << "the prompt in yellow";
   EXPECT_EQ(screen.cursor(), (ScreenPos{23, 10 + 51})) << screen.dump();
@@ -345,7 +342,7 @@ TEST(ClosingMenu, OnlyNLeadsBackToTheTitle) {
       EXPECT_EQ(screen.find(tableMark()), (ScreenPos{6, 1})) << screen.dump();
       EXPECT_EQ(screen.rowText(23).substr(0, 4 + kClosingMenu.size()), at(5, kClosingMenu));
       EXPECT_FALSE(screen.find(titlePrompt)) << screen.dump();
-      EXPECT_FALSE(screen.find("問診を中断しました。")) << screen.dump();
+      EXPECT_FALSE(screen.find(rdtest::shippedText("abort.text"))) << screen.dump();
     }
   }
 }
@@ -370,9 +367,8 @@ TEST(Resumption, WrongKeyAtTheTitleAfterACompletePassAsksTheAnswersAgain) {
   const std::string afterPass = kToAnswers + toCaseChoice(kFirst) + "en.\nx";
   VtermScreen waiting;
   waiting.feed(rdtest::runSession(afterPass).untilWait);
-  EXPECT_EQ(waiting.rowText(1), "【問診回答の入力】　６項目の主観値（ファジィ値）を順に入力します")
-      << waiting.dump();
-  EXPECT_EQ(waiting.rowText(5), at(10, "問１　打撲を受けた記憶の程度　　　 ==>")) << waiting.dump();
+  EXPECT_EQ(waiting.rowText(1), rdtest::shippedText("answer.heading1")) << waiting.dump();
+  EXPECT_EQ(waiting.rowText(5), at(10, rdtest::shippedText("answer.label1"))) << waiting.dump();
 
   // The earlier answers stay first in the store: the next table shows them.
   VtermScreen table = rdtest::screenAfter(afterPass + toCaseChoice(kSecond) + "e");

@@ -11,6 +11,7 @@
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
+#include "support/shipped_texts.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -177,7 +178,7 @@ TEST(CommandLine, WholePassAt80x24) {
   } steps[] = {
       {"title", "", rdtest::designText("TitlePromptText")},
       {"questions", "n", rdtest::designLine("QuestionBoxText", 12)},
-      {"answer input, first degree", "n", "問１"},  // answer.label1 of the text file
+      {"answer input, first degree", "n", rdtest::shippedText("answer.label1")},
       // The last key line after its star, which this terminal draws one column wide.
       {"answers, name and the three key lines", "0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\r",
        rdtest::designText("AnalysisKeyText").substr(3)},

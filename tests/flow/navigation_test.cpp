@@ -9,6 +9,7 @@
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
+#include "support/shipped_texts.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -27,10 +28,10 @@ const std::vector<Marker>& markers() {
       {"Question", rdtest::designLine("QuestionBoxText", 2)},
       // The note's first row: the wrap after column 80 is sent as CR LF.
       {"Input", rdtest::splitAtColumn(rdtest::designText("FullStopNoteText"), 80).first},
-      {"Review", "【主観値の確認】"},  // review.heading of the text file
+      {"Review", rdtest::shippedText("review.heading")},
       {"Table", rdtest::designLine("AgreementHeaderText", 2)},
       {"Closing", rdtest::designText("ClosingMenuText")},
-      {"Abort", "問診を中断しました。"},  // abort.text of the text file
+      {"Abort", rdtest::shippedText("abort.text")},
   };
   return all;
 }
@@ -176,9 +177,9 @@ TEST(Navigation, ResumedReviewGoesOnWithTheNextRecordWithoutClearing) {
   EXPECT_EQ(screensDrawn(run.out),
             "Title Question Input Input Review Table Closing Title Closing Title Abort");
   rdtest::VtermScreen screen = rdtest::screenAfter(keys);
-  // review.label1 of the text file, then the second record's first degree.
-  EXPECT_TRUE(screen.find("問１　打撲を受けた記憶の程度　･･････････････････ 0.9")) << screen.dump();
-  EXPECT_TRUE(screen.find("ファジィ解析の一覧表に進むには n をｷｰｲﾝして下さい。")) << screen.dump();
+  // The first review label, then the second record's first degree.
+  EXPECT_TRUE(screen.find(rdtest::shippedText("review.label1") + "0.9")) << screen.dump();
+  EXPECT_TRUE(screen.find(rdtest::shippedText("review.prompt"))) << screen.dump();
 }
 
 TEST(Navigation, EndOfInputAtEveryWaitEndsTheProgram) {

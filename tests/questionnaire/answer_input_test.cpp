@@ -1,8 +1,8 @@
 // The answer input: the six degrees in two groups, the removal of each group,
 // the end lines and the name, and what the keys at its end do to the stored
 // answers. Screens are read through libvterm; constant texts come from the
-// design's table (support/design_texts), the short texts are those of
-// data/retinadiag-texts.toml.
+// design's table (support/design_texts), the short texts from
+// data/retinadiag-texts.toml (support/shipped_texts).
 #include <gtest/gtest.h>
 
 #include <array>
@@ -13,6 +13,7 @@
 #include "in_process/in_process.hpp"
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
+#include "support/shipped_texts.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -33,14 +34,13 @@ std::string keyLine(const char* name) {
   return text.substr(0, 3) + " " + shown(text.substr(3));
 }
 
-const std::string kHeading1 = "【問診回答の入力】　６項目の主観値（ファジィ値）を順に入力します";
-const std::string kHeading2 =
-    "　0.0（まったく違う）から 1.0（まったくその通り）までの値で答えて下さい";
+const std::string kHeading1 = rdtest::shippedText("answer.heading1");
+const std::string kHeading2 = rdtest::shippedText("answer.heading2");
 const std::string kFullStopNote = designText("FullStopNoteText");
 const std::array<std::string, 6> kLabels = {
-    "問１　打撲を受けた記憶の程度　　　 ==>", "問２　飛蚊症・光視症の度合い　　　 ==>",
-    "問３　両眼の視力差の感知の度合い　 ==>", "問４　片眼の視野欠損の感知程度　　 ==>",
-    "問５　瞼の上からの突起物感の度合い ==>", "問６　眼鏡購入を望む度合い　　　　 ==>"};
+    rdtest::shippedText("answer.label1"), rdtest::shippedText("answer.label2"),
+    rdtest::shippedText("answer.label3"), rdtest::shippedText("answer.label4"),
+    rdtest::shippedText("answer.label5"), rdtest::shippedText("answer.label6")};
 // Every label is 38 columns wide: typing begins after it and one space.
 constexpr int kTypingColumn = 10 + 38 + 1;
 const std::string kInputEnd = designText("InputEndText");
@@ -247,12 +247,9 @@ TEST(AnswerInput, NameIsTypedAfterItsPrompt) {
 
 const std::string kTitlePrompt = designText("TitlePromptText");
 const std::array<std::string, 6> kReviewLabels = {
-    "問１　打撲を受けた記憶の程度　･･････････････････ ",
-    "問２　飛蚊症・光視症の度合い　･･････････････････ ",
-    "問３　両眼の視力差の感知の度合い　･･････････････ ",
-    "問４　片眼の視野欠損の感知程度　････････････････ ",
-    "問５　瞼の上からの突起物感の度合い　････････････ ",
-    "問６　眼鏡購入を望む度合い　････････････････････ "};
+    rdtest::shippedText("review.label1"), rdtest::shippedText("review.label2"),
+    rdtest::shippedText("review.label3"), rdtest::shippedText("review.label4"),
+    rdtest::shippedText("review.label5"), rdtest::shippedText("review.label6")};
 
 // Pass k answers 0.k1 to 0.k6, so that the review tells the passes apart.
 std::string degree(int pass, int question) {

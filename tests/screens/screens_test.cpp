@@ -8,6 +8,7 @@
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
+#include "support/shipped_texts.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -118,7 +119,7 @@ VtermScreen screenWhileWaiting(const std::string& keys) {
 TEST(AnswerInputScreen, HeadingsAndNoteBeforeTheFirstAnswer) {
   VtermScreen s = screenWhileWaiting("nn");
   // Headings from the text file, in cyan.
-  EXPECT_EQ(s.rowText(1), "【問診回答の入力】　６項目の主観値（ファジィ値）を順に入力します");
+  EXPECT_EQ(s.rowText(1), rdtest::shippedText("answer.heading1"));
   EXPECT_EQ(s.cell(1, 1).fg, kCyan);
   EXPECT_EQ(s.cell(2, 3).fg, kCyan);
   // The note wraps: column 80 of row 3 would hold half of a two-column glyph,
@@ -128,7 +129,7 @@ TEST(AnswerInputScreen, HeadingsAndNoteBeforeTheFirstAnswer) {
   EXPECT_EQ(s.cell(3, 80).text, " ");
   EXPECT_EQ(s.rowText(4), row4);
   EXPECT_EQ(s.cell(4, 1).fg, kCyan);
-  EXPECT_EQ(s.cell(5, 10).text, "問");
+  EXPECT_EQ(s.cell(5, 10).text, rdtest::shippedText("answer.label1").substr(0, 3));
   EXPECT_EQ(s.cell(5, 10).fg, -1);
 }
 
@@ -172,7 +173,7 @@ TEST(ClosingMenu, LineOnYellowBackgroundAtRow23) {
 TEST(AbortExit, TextThenWhiteThenALineBreakThenAttributesOff) {
   auto run = rdtest::runChild("\x03");
   EXPECT_TRUE(run.status.exitedWith(0)) << run.describe();
-  const std::string tail = "問診を中断しました。\x1b[37m\r\n\x1b[0m";
+  const std::string tail = rdtest::shippedText("abort.text") + "\x1b[37m\r\n\x1b[0m";
   ASSERT_GE(run.out.size(), tail.size());
   EXPECT_EQ(run.out.substr(run.out.size() - tail.size()), tail) << rdtest::printable(run.out);
 }
@@ -187,8 +188,11 @@ namespace {
 // in column 1 after an ordinary group.
 TEST(AnswerInputScreen, EndLinesStartInColumn1AfterAnswersOnOneLine) {
   VtermScreen s = screenWhileWaiting("nn0.1.\r0.2.\r0.3.\r0.4. 0.5. 0.6.\r");
-  // What the end text leaves of the sixth label of the text file.
-  EXPECT_EQ(s.rowText(1).find(designText("InputEndText") + "購入を望む"), 0u) << s.dump();
+  // The end text over the first ten columns of the sixth label.
+  EXPECT_EQ(s.rowText(1),
+            designText("InputEndText") +
+                rdtest::splitAtColumn(rdtest::shippedText("answer.label6"), 10).second)
+      << s.dump();
   EXPECT_EQ(s.rowText(2), designText("InputEndRuleText"));
   EXPECT_EQ(s.cursor(), (rdtest::ScreenPos{4, 53}));  // after the name prompt
 }

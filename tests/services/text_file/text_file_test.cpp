@@ -19,6 +19,7 @@
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 #include "support/shift_jis.hpp"
+#include "support/shipped_texts.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -86,16 +87,6 @@ int appendedLine() {
   return static_cast<int>(linesOf(dataFile()).size()) + 1;
 }
 
-// The value of `name` in the data file, unescaped here.
-std::string dataText(const std::string& name) {
-  std::string line = linesOf(dataFile())[static_cast<std::size_t>(lineOf(name) - 1)];
-  std::string quoted = line.substr(name.size() + 4, line.rfind('"') - name.size() - 4);
-  std::string text;
-  for (std::size_t i = 0; i < quoted.size(); ++i)
-    text += quoted[i] == '\\' ? quoted[++i] : quoted[i];
-  return text;
-}
-
 // The data file made `size` bytes long by a comment at its end.
 std::string paddedTo(std::size_t size) {
   std::string text = dataFile() + "#";
@@ -152,7 +143,7 @@ TEST(TextFile, EveryTextIsTheShiftJisOfTheFile) {
   Wording w = loadWording(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
   for (const std::string& name : allNames()) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(field(w, name), rdtest::toShiftJis(dataText(name)));
+    EXPECT_EQ(field(w, name), rdtest::toShiftJis(rdtest::shippedText(name)));
   }
 }
 
@@ -171,13 +162,14 @@ TEST(TextFile, ReadsWhatTheFormatAllows) {
        replaced("abort.text", R"(abort.text = "#1" # note)"), "abort.text", "#1"},
       {"an empty text", replaced("abort.text", R"(abort.text = "")"), "abort.text", ""},
       {"CR LF line ends", joined(linesOf(dataFile()), "\r\n"), "abort.text",
-       dataText("abort.text")},
+       rdtest::shippedText("abort.text")},
       {"a byte order mark, as some editors write", "\xEF\xBB\xBF" + dataFile(), "abort.text",
-       dataText("abort.text")},
+       rdtest::shippedText("abort.text")},
       {"79 full-width columns fit the heading",
        replaced("answer.heading1", "answer.heading1 = \"" + full + "a\""), "answer.heading1",
        full + "a"},
-      {"a file of 1 MiB is read", paddedTo(kMebibyte), "abort.text", dataText("abort.text")},
+      {"a file of 1 MiB is read", paddedTo(kMebibyte), "abort.text",
+       rdtest::shippedText("abort.text")},
       {"a half-width katakana is one column: 79 fit",
        replaced("answer.heading1", "answer.heading1 = \"" + half + "\""), "answer.heading1", half},
   };
@@ -241,7 +233,8 @@ TEST(TextFile, NamesTheLineAndTheFault) {
        replaced("review.subheading", "review.subheading = \"" + repeat("x", 80) + "\""),
        lineOf("review.subheading"), "review.heading"},
       {"the two store keys must differ",
-       replaced("store.expert", "store.expert = \"" + dataText("store.respondent") + "\""),
+       replaced("store.expert",
+                "store.expert = \"" + rdtest::shippedText("store.respondent") + "\""),
        lineOf("store.expert"), "store.respondent"},
       {"a store key must not be empty", replaced("store.respondent", "store.respondent = \"\""),
        lineOf("store.respondent"), "empty"},
@@ -501,7 +494,7 @@ TEST(TextFile, InstalledProgramStarts) {
     rdtest::VtermScreen screen;
     screen.feed(r.out);
     EXPECT_TRUE(screen.find(kTitle)) << screen.dump();
-    EXPECT_TRUE(screen.find(dataText("abort.text"))) << screen.dump();
+    EXPECT_TRUE(screen.find(rdtest::shippedText("abort.text"))) << screen.dump();
   }
 }
 
