@@ -33,80 +33,190 @@ int parameter(std::string_view parameters, int index) {
 
 }  // namespace
 
-void ScreenWriter::send(std::string_view bytes) {
-  std::string input = std::move(carry_);
-  carry_.clear();
-  input.append(bytes);
-  std::string out;
-  std::size_t i = 0;
-  while (i < input.size()) {
-    auto b = static_cast<unsigned char>(input[i]);
-    if (b == 0x1B) {
-      if (i + 1 >= input.size()) break;  // keep ESC for the next send
-      if (input[i + 1] != '[') {
-        out.append(input, i, 2);
-        i += 2;
-        continue;
-      }
-      std::size_t j = i + 2;
-      while (j < input.size() && isParameterByte(input[j])) ++j;
-      std::size_t parametersEnd = j;
-      while (j < input.size() && isIntermediateByte(input[j])) ++j;
-      if (j >= input.size()) break;  // incomplete: keep it for the next send
-      char final = input[j];
-      if (isFinalByte(final)) {
-        sequence(std::string_view(input).substr(i + 2, parametersEnd - i - 2), final);
-        ++j;
-      }
-      out.append(input, i, j - i);
-      if (final == 'M') {
-        out += '\r';
-        control('\r');
-      }
-      i = j;
-    } else if (b < 0x20 || b == 0x7F) {
-      out += static_cast<char>(b);
-      control(b);
-      ++i;
-    } else if (isLeadByte(b)) {
-      if (i + 1 >= input.size()) break;  // keep the lead byte for its trail byte
-      bool pair = isTrailByte(static_cast<unsigned char>(input[i + 1]));
-      glyph(std::string_view(input).substr(i, pair ? 2 : 1), out);
-      i += pair ? 2 : 1;
-    } else {
-      glyph(std::string_view(input).substr(i, 1), out);
-      ++i;
+// What the bytes at one place of a send are to the terminal.
+struct ScreenWriter::Piece {
+  enum class Kind { Glyph, Control, Sequence, Escape, Incomplete };
+  Kind kind{};
+  std::size_t length = 0;   // bytes it takes
+  std::string_view text{};  // Glyph: what the terminal is sent
+  int width = 0;            // Glyph: its columns
+  bool star = false;
+  std::string_view parameters{};  // Sequence
+  char final = 0;                 // Sequence: 0 when a byte that is no final byte cut it short
+};
+
+ScreenWriter::Piece ScreenWriter::piece(std::string_view input, std::size_t i) const {
+  using Kind = Piece::Kind;
+  const std::size_t size = input.size();
+  const auto b = static_cast<unsigned char>(input[i]);
+  if (b >= 0x20 && b < 0x7F) return {Kind::Glyph, 1, input.substr(i, 1), 1};
+  if (b == 0x1B) {
+    if (i + 1 >= size) return {Kind::Incomplete, size - i};
+    if (input[i + 1] != '[') return {Kind::Escape, 2};
+    std::size_t j = i + 2;
+    while (j < size && isParameterByte(input[j])) ++j;
+    std::size_t parametersEnd = j;
+    while (j < size && isIntermediateByte(input[j])) ++j;
+    if (j >= size) return {Kind::Incomplete, size - i};
+    Piece p{Kind::Sequence, j - i};
+    p.parameters = input.substr(i + 2, parametersEnd - i - 2);
+    if (isFinalByte(input[j])) {
+      p.final = input[j];
+      ++p.length;
     }
+    return p;
   }
-  carry_ = input.substr(i);
-  if (!out.empty()) sink_.write(out);
+  if (b < 0x20 || b == 0x7F) return {Kind::Control, 1};
+  std::size_t length = 1;
+  if (isLeadByte(b)) {
+    if (i + 1 >= size) return {Kind::Incomplete, 1};
+    if (isTrailByte(static_cast<unsigned char>(input[i + 1]))) length = 2;
+  }
+  std::string_view code = input.substr(i, length);
+  if (encoding_ == TerminalEncoding::ShiftJis)
+    return {Kind::Glyph, length, code, static_cast<int>(length)};
+  std::string_view text = glyphToUtf8(code);
+  if (text.empty()) return {Kind::Glyph, length, kReplacement, 1};
+  Piece p{Kind::Glyph, length, text, static_cast<int>(length)};
+  p.star = code == kWhiteStar;
+  return p;
 }
 
-void ScreenWriter::glyph(std::string_view bytes, std::string& out) {
-  std::string text(bytes);
-  int width = static_cast<int>(bytes.size());
-  bool star = false;
-  if (encoding_ == TerminalEncoding::Utf8) {
-    text = glyphToUtf8(bytes);
-    if (text.empty()) {
-      text = kReplacement;
-      width = 1;
-    }
-    star = bytes == kWhiteStar;
+void ScreenWriter::send(std::string_view bytes) {
+  std::string_view input = bytes;
+  if (!carry_.empty()) {
+    joined_.assign(carry_).append(bytes);
+    carry_.clear();
+    input = joined_;
   }
+  // At most 5 bytes out for one byte in: U+FFFD after a wrap's CR LF, or a
+  // star (2 bytes) that becomes CR LF, 3 bytes and ESC [ n G.
+  std::size_t most = input.size() * 5;
+  if (most > outSize_) {
+    outSize_ = std::max(most, 2 * outSize_);
+    out_ = std::make_unique_for_overwrite<char[]>(outSize_);
+  }
+  char* const start = out_.get();
+  char* out = start;
+  if (const Converted* text = input.data() == bytes.data() ? converted(input) : nullptr) {
+    sendConverted(*text, out);
+  } else {
+    std::size_t took = convert(input, out);
+    if (took < input.size()) carry_.assign(input.substr(took));
+  }
+  if (out != start) sink_.write({start, static_cast<std::size_t>(out - start)});
+}
+
+std::size_t ScreenWriter::convert(std::string_view input, char*& out) {
+  for (std::size_t i = 0; i < input.size();) {
+    // Most bytes sent one by one are printable ASCII: a glyph each.
+    if (auto b = static_cast<unsigned char>(input[i]); b >= 0x20 && b < 0x7F) {
+      out = glyph(out, input.substr(i, 1), 1, false);
+      ++i;
+      continue;
+    }
+    Piece p = piece(input, i);
+    switch (p.kind) {
+      case Piece::Kind::Incomplete:
+        return i;
+      case Piece::Kind::Glyph:
+        out = glyph(out, p.text, p.width, p.star);
+        break;
+      case Piece::Kind::Control:
+        *out++ = input[i];
+        control(static_cast<unsigned char>(input[i]));
+        break;
+      case Piece::Kind::Escape:
+        out = std::copy_n(input.data() + i, 2, out);
+        break;
+      case Piece::Kind::Sequence:
+        if (p.final) sequence(p.parameters, p.final);
+        out = std::copy_n(input.data() + i, p.length, out);
+        if (p.final == 'M') {
+          *out++ = '\r';
+          control('\r');
+        }
+        break;
+    }
+    i += p.length;
+  }
+  return input.size();
+}
+
+const ScreenWriter::Converted* ScreenWriter::converted(std::string_view text) {
+  // Short texts (a key's echo, a number, a sequence) cost no more to convert
+  // than to look up.
+  if (text.size() < 32) return nullptr;
+  auto found = kept_.find(text.data());
+  if (found != kept_.end() && found->second.text == text) return &found->second;
+  // The program's own texts are a few dozen; texts made as it goes (a
+  // repeated entry) are let go of all together before they could pile up.
+  if (found == kept_.end() && kept_.size() == 256) kept_.clear();
+  Converted& kept = kept_[text.data()];
+  kept.text.assign(text);
+  kept.sent.clear();
+  kept.runs.clear();
+  auto runOfGlyphs = [&kept] {
+    return !kept.runs.empty() && kept.runs.back().sentTo > kept.runs.back().sentFrom;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    Piece p = piece(text, i);
+    // A star moves the cursor after it: it is converted each time.
+    if (p.kind == Piece::Kind::Glyph && !p.star) {
+      if (!runOfGlyphs()) kept.runs.push_back({i, i, kept.sent.size(), kept.sent.size(), 0, 0});
+      Run& run = kept.runs.back();
+      kept.sent.append(p.text);
+      run.to = i + p.length;
+      run.sentTo = kept.sent.size();
+      run.width += p.width;
+      run.lastWidth = p.width;
+    } else {
+      if (kept.runs.empty() || runOfGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, 0});
+      kept.runs.back().to = i + p.length;
+    }
+    i += p.length;
+  }
+  return &kept;
+}
+
+// A run of glyphs that fits in the row goes out as it is: no wrap comes
+// before or inside it, so each glyph would have been sent as it stands.
+void ScreenWriter::sendConverted(const Converted& text, char*& out) {
+  for (const Run& run : text.runs) {
+    if (run.sentTo > run.sentFrom && !pendingWrap_ && column_ + run.width - 1 <= kColumns) {
+      out = std::copy(text.sent.begin() + static_cast<std::ptrdiff_t>(run.sentFrom),
+                      text.sent.begin() + static_cast<std::ptrdiff_t>(run.sentTo), out);
+      column_ += run.width - run.lastWidth;
+      advance(run.lastWidth);
+      continue;
+    }
+    std::string_view bytes = std::string_view(text.text).substr(run.from, run.to - run.from);
+    std::size_t took = convert(bytes, out);
+    if (took < bytes.size()) carry_.assign(bytes.substr(took));  // only the last run can
+  }
+}
+
+char* ScreenWriter::glyph(char* out, std::string_view text, int width, bool star) {
   // The screens wrap after column 80. Sent as CR LF, the wrap comes out the
   // same on an 80-column terminal, which would wrap by itself, and on a
   // wider one, which would not. A two-column glyph never starts in column
   // 80; nor does a star end there, where one kind of terminal would leave the
   // wrap pending and the other not.
   if (pendingWrap_ || column_ + width - 1 > kColumns || (star && column_ + width - 1 == kColumns)) {
-    out += "\r\n";
+    *out++ = '\r';
+    *out++ = '\n';
     control('\r');
     control('\n');
   }
-  out += text;
+  for (char b : text) *out++ = b;
   advance(width);
-  if (star) out += "\x1b[" + std::to_string(column_) + 'G';
+  if (star) {
+    *out++ = '\x1b';
+    *out++ = '[';
+    out = std::to_chars(out, out + 2, column_).ptr;
+    *out++ = 'G';
+  }
+  return out;
 }
 
 // The glyph fits in the row: see glyph().

@@ -93,6 +93,62 @@ TEST(ScreenWriter, StarIsFollowedByTheColumnItEndsIn) {
   }
 }
 
+// A long text is converted once and then sent from what was kept. Sent
+// whole, from the same place, it must come out as the same text sent a byte
+// at a time (too short to be kept), wherever the cursor stands.
+TEST(ScreenWriter, KeptTextComesOutAsConvertedGlyphByGlyph) {
+  const std::string text = toShiftJis("網膜ｷｰ abc\r\n☆　次の") + "\x80\x1b[33m" +
+                           toShiftJis("問診の内容は次の通りです。");
+  struct Case {
+    const char* why;
+    std::string before;  // sent first, a byte at a time
+    std::string text;
+  } cases[] = {
+      {"from column 1, every run fits", "", text},
+      {"from column 60 the first run wraps", "\x1b[3;60H", text},
+      {"after a glyph in column 80 the wrap is pending", "\x1b[3;80Hx", text},
+      {"a pending wrap before a run of one column", "\x1b[3;80Hx", "z\r\n" + text},
+      {"a lead byte at the end waits for the next send", "",
+       text + std::string(20, 'y') + toShiftJis("網").substr(0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    CollectedOutput kept, byByte;
+    ScreenWriter whole(kept, TerminalEncoding::Utf8);
+    ScreenWriter single(byByte, TerminalEncoding::Utf8);
+    for (char b : c.before) {
+      whole.send(std::string_view(&b, 1));
+      single.send(std::string_view(&b, 1));
+    }
+    // Twice from one place: converted, then as kept.
+    for (int time = 0; time < 2; ++time) {
+      whole.send(c.text);
+      for (char b : c.text) single.send(std::string_view(&b, 1));
+      EXPECT_EQ(rdtest::printable(kept.bytes()), rdtest::printable(byByte.bytes()));
+      EXPECT_EQ(whole.cursor().row, single.cursor().row);
+      EXPECT_EQ(whole.cursor().column, single.cursor().column);
+      EXPECT_EQ(whole.lastGlyphCell().column, single.lastGlyphCell().column);
+      EXPECT_EQ(whole.lastGlyphWidth(), single.lastGlyphWidth());
+    }
+    whole.send(toShiftJis("網").substr(1));
+    single.send(toShiftJis("網").substr(1));
+    EXPECT_EQ(rdtest::printable(kept.bytes()), rdtest::printable(byByte.bytes()));
+  }
+}
+
+// A text whose bytes change in place is converted anew.
+TEST(ScreenWriter, TextChangedInPlaceIsConvertedAnew) {
+  CollectedOutput out;
+  ScreenWriter writer(out, TerminalEncoding::Utf8);
+  std::string text = toShiftJis("視力差位で眼鏡を望む度合いは？両眼の視力差");
+  writer.send(text);
+  writer.send("\r\n");
+  out.clear();
+  text.replace(0, 2, toShiftJis("網"));
+  writer.send(text);
+  EXPECT_EQ(rdtest::fromShiftJis(text), out.bytes());
+}
+
 // The cursor model against libvterm, over every kind of step the program
 // sends: glyphs of both widths, the wrap at column 80, TAB, BS, CR LF,
 // cursor movements, line deletion and scrolling at the bottom.
