@@ -7,12 +7,12 @@
 #include <string_view>
 
 #include "analysis/analysis_texts.hpp"
+#include "flow/abort_exit_texts.hpp"
 #include "flow/resume_stack_texts.hpp"
 #include "questionnaire/name_prompt_text.hpp"
 #include "screens/screen_texts.hpp"
 #include "services/reader/reader_messages.hpp"
 #include "services/store/answer_store_texts.hpp"
-#include "services/terminal/abort_exit_texts.hpp"
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
