@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "flow/program.hpp"
+#include "services/console/screen_picture.hpp"
 #include "services/terminal/encoding.hpp"
 #include "services/terminal/message.hpp"
 #include "services/terminal/terminal.hpp"
@@ -170,7 +171,8 @@ int runQuestionnaire(const std::filesystem::path& programDir,
   TerminalEncoding encoding = localeEncoding();
   PosixTerminal terminal;
   terminal.leaveWith(kAllOffSequence);
-  ScreenWriter screen(terminal, encoding);
+  ScreenWriter writer(terminal, encoding);
+  ScreenPicture screen(writer, encoding);
   terminal.attach(screen);
   KeyDecoder keys(terminal, encoding);
   Keyboard keyboard(keys, screen);

@@ -44,7 +44,8 @@ TEST(MemoryRunningOut, EndsThroughTheAbortExit) {
     SCOPED_TRACE(rdtest::printable(keys));
     KeysThenNoMemory source(keys);
     CollectedOutput output;
-    ScreenWriter screen(output, TerminalEncoding::Utf8);
+    ScreenWriter writer(output, TerminalEncoding::Utf8);
+    ScreenPicture screen(writer, TerminalEncoding::Utf8);
     KeyDecoder decoder(source, TerminalEncoding::Utf8);
     Keyboard keyboard(decoder, screen);
     Console console(screen);

@@ -159,6 +159,13 @@ void PtySession::send(std::string_view bytes) {
   }
 }
 
+void PtySession::resize(int rows, int cols) {
+  winsize ws{};
+  ws.ws_row = static_cast<unsigned short>(rows);
+  ws.ws_col = static_cast<unsigned short>(cols);
+  if (ioctl(master_, TIOCSWINSZ, &ws) != 0) fail("TIOCSWINSZ");
+}
+
 void PtySession::readFor(Duration duration) {
   const Clock::time_point deadline = Clock::now() + duration;
   while (msUntil(deadline) > 0) {

@@ -63,6 +63,10 @@ class PtySession {
   // Types bytes at the terminal.
   void send(std::string_view bytes);
 
+  // Gives the terminal a new size, as a window does: the kernel sends
+  // SIGWINCH to the foreground process group. The screen() stays 80x25.
+  void resize(int rows, int cols);
+
   // Reads output for the whole duration (or until the child has ended and
   // the pty is empty).
   void readFor(Duration duration);

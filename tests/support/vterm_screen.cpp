@@ -297,4 +297,28 @@ std::string VtermScreen::dump() const {
   return out;
 }
 
+namespace {
+
+std::string shownAt(const VtermScreen& s, int row, int col) {
+  const CellInfo c = s.cell(row, col);
+  if (c.width == 0) return "the right half of a glyph";
+  return "'" + c.text + "' width " + std::to_string(c.width) + (c.bold ? " bold" : "") +
+         (c.blink ? " blink" : "") + (c.reverse ? " reverse" : "") + " fg " + std::to_string(c.fg) +
+         " bg " + std::to_string(c.bg);
+}
+
+}  // namespace
+
+std::optional<std::string> firstDifference(const VtermScreen& a, const VtermScreen& b) {
+  for (int row = 1; row <= a.rows(); ++row)
+    for (int col = 1; col <= a.cols(); ++col) {
+      const std::string one = shownAt(a, row, col), other = shownAt(b, row, col);
+      if (one != other)
+        return "row " + std::to_string(row) + " column " + std::to_string(col) + ": " + one +
+               " against " + other;
+    }
+  if (!(a.cursor() == b.cursor())) return "the cursor";
+  return std::nullopt;
+}
+
 }  // namespace rdtest

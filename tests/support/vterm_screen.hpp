@@ -99,6 +99,13 @@ class VtermScreen {
   std::unique_ptr<Impl> impl_;
 };
 
+// The first cell, or the cursor, where two screens of one size show
+// something different, said in words; nothing when they show the same. Of
+// the right half of a two-column glyph only its being one counts: it shows
+// the left half's attributes, and libvterm keeps in it those of what stood
+// there before.
+std::optional<std::string> firstDifference(const VtermScreen& a, const VtermScreen& b);
+
 // Position of the first byte that is not valid UTF-8 (overlong forms,
 // surrogates and values above U+10FFFF included), or nullopt. A sequence cut
 // short by the end of the input is reported only when allow_cut_end is false.

@@ -6,6 +6,8 @@ namespace retinadiag {
 namespace {
 
 constexpr unsigned char kKeyboardBreak = 3;
+// Ctrl-L: the screen drawn again as it stands.
+constexpr unsigned char kRedrawKey = 0x0C;
 
 // Bytes of the line that readKey passes over: blanks and controls. The line
 // holds nothing else that starts no glyph: the editor keeps only glyphs, TAB
@@ -35,6 +37,7 @@ int Keyboard::readKey(KeyboardLine& line) {
         break;
       case Key::Kind::Control:
         if (key.byte == kKeyboardBreak) throw AbortExit{};
+        if (key.byte == kRedrawKey) screen_.redraw();
         if (key.byte == '\t' || key.byte == '\b' || key.byte == '\a')
           console_.putChar(static_cast<char>(key.byte));
         break;
@@ -71,6 +74,7 @@ void Keyboard::readLine(KeyboardLine& line) {
         eraseLast(line, keys);
         continue;
       }
+      if (key.byte == kRedrawKey) screen_.redraw();
       if (key.byte != '\t') continue;
       key.glyph.assign(1, '\t');
     } else if (key.kind == Key::Kind::Invalid) {

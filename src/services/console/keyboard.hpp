@@ -1,21 +1,22 @@
 // Keyboard: single keys for the screens' choices, and the line editor through
 // which readTerm gets its lines. Both echo what is typed themselves, so a
 // session replayed from a pipe or file shows just what the typed one showed.
-// Only printable glyphs, Enter, TAB, BS and BEL are ever echoed.
+// Only printable glyphs, Enter, TAB, BS and BEL are ever echoed. Ctrl-L at a
+// key wait or in a line draws the screen again and is kept nowhere.
 #pragma once
 
 #include <vector>
 
 #include "services/console/console.hpp"
+#include "services/console/screen_picture.hpp"
 #include "services/reader/keyboard_line.hpp"
 #include "services/terminal/key_decoder.hpp"
-#include "services/terminal/screen_writer.hpp"
 
 namespace retinadiag {
 
 class Keyboard : public LineEditor {
  public:
-  Keyboard(KeyDecoder& keys, ScreenWriter& screen)
+  Keyboard(KeyDecoder& keys, ScreenPicture& screen)
       : keys_(keys), screen_(screen), console_(screen) {}
 
   // The next visible key: first from the bytes left in the line, else from
@@ -40,7 +41,7 @@ class Keyboard : public LineEditor {
   void moveTo(ScreenCell cell);
 
   KeyDecoder& keys_;
-  ScreenWriter& screen_;
+  ScreenPicture& screen_;
   Console console_;
   bool ended_ = false;
 };

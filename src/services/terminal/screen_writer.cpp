@@ -221,21 +221,12 @@ char* ScreenWriter::glyph(char* out, std::string_view text, int width, bool star
 
 // The glyph fits in the row: see glyph().
 void ScreenWriter::advance(int width) {
-  lastGlyph_ = {row_ + scrolled_, column_};
-  lastGlyphWidth_ = width;
   if (column_ + width - 1 >= kColumns) {
     column_ = kColumns;
     pendingWrap_ = true;
   } else {
     column_ += width;
   }
-}
-
-void ScreenWriter::lineFeed() {
-  if (row_ < kRows)
-    ++row_;
-  else
-    ++scrolled_;
 }
 
 void ScreenWriter::control(unsigned char byte) {
@@ -245,7 +236,6 @@ void ScreenWriter::control(unsigned char byte) {
       pendingWrap_ = false;
       break;
     case '\n':
-      lineFeed();
       pendingWrap_ = false;
       break;
     case '\b':
@@ -265,12 +255,10 @@ void ScreenWriter::sequence(std::string_view parameters, char final) {
   auto clamp = [](int value, int high) { return std::clamp(value, 1, high); };
   switch (final) {
     case 'H':
-      row_ = clamp(parameter(parameters, 0), kRows);
       column_ = clamp(parameter(parameters, 1), kColumns);
       pendingWrap_ = false;
       break;
     case 'A':
-      row_ = std::max(1, row_ - std::max(1, parameter(parameters, 0)));
       pendingWrap_ = false;
       break;
     case 'G':
@@ -279,9 +267,6 @@ void ScreenWriter::sequence(std::string_view parameters, char final) {
       break;
     case 'M':
       pendingWrap_ = false;
-      break;
-    case 'm':
-      attributes_ = "\x1b[" + std::string(parameters) + 'm';
       break;
     default:
       break;

@@ -1,5 +1,5 @@
 // ScreenWriter: brings the console's Shift-JIS bytes and control sequences to
-// the terminal and keeps track of where the terminal's cursor stands.
+// the terminal.
 //
 // On a Shift-JIS terminal the bytes go out unchanged. Otherwise each glyph is
 // converted to UTF-8 (a two-byte code is never split between two
@@ -11,9 +11,11 @@
 // ECMA-48 has it; today's terminals keep the column, so a CR follows it.
 // What it adds: ESC [ n G, and CR.
 //
-// The cursor model is that of an 80x25 terminal with deferred wrap at column
-// 80, where a two-column glyph never starts in column 80 and tab stops stand
-// every 8 columns. It understands the sequences that Console sends.
+// For the wrap and the star it follows the cursor's column as an 80-column
+// terminal with deferred wrap at column 80 moves it, where a two-column
+// glyph never starts in column 80 and tab stops stand every 8 columns; of
+// the sequences it knows only which move the cursor or end a pending wrap.
+// The picture of the screen is kept above it, in the console layer.
 //
 // A text sent again from the same place with the same bytes (the screens'
 // constant texts) is not converted again: the writer keeps the converted
@@ -39,31 +41,13 @@ class ByteSink {
   virtual void write(std::string_view bytes) = 0;
 };
 
-// A place on the screen. The row counts from the first row ever shown, so it
-// stays valid while the screen scrolls: the row on the screen is
-// row - scrolledRows().
-struct ScreenCell {
-  long row = 1;
-  int column = 1;
-};
-
 class ScreenWriter : public ScreenOutput {
  public:
-  static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
   ScreenWriter(ByteSink& sink, TerminalEncoding encoding) : sink_(sink), encoding_(encoding) {}
 
   void send(std::string_view bytes) override;
-
-  // The cell where the last glyph was drawn, and its width in columns.
-  ScreenCell lastGlyphCell() const { return lastGlyph_; }
-  int lastGlyphWidth() const { return lastGlyphWidth_; }
-  // Where the cursor stands (before a pending wrap is carried out).
-  ScreenCell cursor() const { return {row_ + scrolled_, column_}; }
-  long scrolledRows() const { return scrolled_; }
-  // The last ESC [ ... m sent, to bring the attributes back after a stop.
-  const std::string& attributes() const { return attributes_; }
 
  private:
   struct Piece;
@@ -87,7 +71,6 @@ class ScreenWriter : public ScreenOutput {
   char* glyph(char* out, std::string_view text, int width, bool star);
   void control(unsigned char byte);
   void sequence(std::string_view parameters, char final);
-  void lineFeed();
   void advance(int width);
   // The text converted once, or nullptr for a text too short to keep.
   const Converted* converted(std::string_view text);
@@ -104,13 +87,8 @@ class ScreenWriter : public ScreenOutput {
   std::size_t outSize_ = 0;
   // Texts converted once, by where they were sent from.
   std::unordered_map<const char*, Converted> kept_;
-  int row_ = 1;
   int column_ = 1;
   bool pendingWrap_ = false;
-  long scrolled_ = 0;
-  ScreenCell lastGlyph_;
-  int lastGlyphWidth_ = 0;
-  std::string attributes_ = "\x1b[0m";
 };
 
 }  // namespace retinadiag

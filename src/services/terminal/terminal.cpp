@@ -12,11 +12,12 @@
 
 #include "services/terminal/abort_exit.hpp"
 #include "services/terminal/output_buffer.hpp"
+#include "services/terminal/terminal_size.hpp"
 
 namespace retinadiag {
 namespace {
 
-constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT};
+constexpr int kHandledSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT, SIGTSTP, SIGCONT, SIGWINCH};
 constexpr int kEndingSignals[] = {SIGTERM, SIGHUP, SIGQUIT};
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
 
@@ -219,7 +220,14 @@ void PosixTerminal::actOnSignals() {
   if (pendingSignal[SIGCONT]) {
     pendingSignal[SIGCONT] = 0;
     if (raw_) applyRawMode();
-    if (screen_) write(screen_->attributes());
+    // The shell has written over the screen meanwhile.
+    redrawWanted_ = outputIsTerminal();
+  }
+  if (pendingSignal[SIGWINCH]) {
+    pendingSignal[SIGWINCH] = 0;
+    // Too small, the screens would wrap wrongly: drawn once it is larger.
+    std::optional<TerminalSize> size = outputTerminalSize();
+    if (size && largeEnough(*size)) redrawWanted_ = true;
   }
   if (pendingSignal[SIGTSTP]) {
     pendingSignal[SIGTSTP] = 0;
@@ -257,6 +265,9 @@ std::size_t PosixTerminal::read(char* buffer, std::size_t size) {
   sigset_t handled = handledSet();
   for (;;) {
     actOnSignals();
+    // Here, where no output of the program's is under way.
+    if (redrawWanted_ && screen_) screen_->redraw();
+    redrawWanted_ = false;
     if (!inputWaiting()) flush();  // the screen goes out before the wait
     sigset_t old;
     sigprocmask(SIG_BLOCK, &handled, &old);

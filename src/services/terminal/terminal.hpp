@@ -8,7 +8,9 @@
 // object, SIGTERM, SIGHUP and SIGQUIT, a crash signal, a stop by SIGTSTP (raw
 // mode comes back on SIGCONT) and a closed output. Where the terminal itself
 // ends or stops the program (those signals, a crash) it first sends the bytes
-// given to leaveWith(). SIGINT from outside is a keyboard break. The handlers
+// given to leaveWith(). SIGINT from outside is a keyboard break. After a
+// continue (SIGCONT), and after SIGWINCH when the window is large enough for
+// the screens, the attached screen is drawn again on a terminal output. The handlers
 // only record the signal; read() and write() act on it. A signal that was
 // ignored at start stays ignored.
 //
@@ -27,6 +29,7 @@
 #include <string_view>
 
 #include "services/terminal/key_decoder.hpp"
+#include "services/terminal/screen_redraw.hpp"
 #include "services/terminal/screen_writer.hpp"
 
 namespace retinadiag {
@@ -64,8 +67,9 @@ class PosixTerminal : public ByteSource, public ByteSink {
   // At most 15 bytes sent after the last output when a signal ends or stops
   // the program.
   void leaveWith(std::string_view bytes);
-  // The screen whose attributes are brought back after a stop.
-  void attach(const ScreenWriter& screen) { screen_ = &screen; }
+  // What draws the screen again, at the next wait for input, after a stop
+  // and when the window has changed to a size the screens fit in.
+  void attach(ScreenRedraw& screen) { screen_ = &screen; }
 
   // Throws AbortExit on SIGINT, EndedBySignal on a signal that ends.
   std::size_t read(char* buffer, std::size_t size) override;
@@ -87,7 +91,8 @@ class PosixTerminal : public ByteSource, public ByteSink {
   // A reader gone ends the program by SIGPIPE, unless it was ignored at start.
   bool endByPipeSignal_ = true;
   termios saved_{};
-  const ScreenWriter* screen_ = nullptr;
+  ScreenRedraw* screen_ = nullptr;
+  bool redrawWanted_ = false;
 };
 
 }  // namespace retinadiag

@@ -126,7 +126,7 @@ struct Typing {
       : keys(std::move(typed)), source(keys), decoder(source, TerminalEncoding::Utf8) {}
 
   void lineAt(int row, int column) {
-    writer.send("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+    picture.send("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
     keyboard.readLine(line);
     screen.feed(out.bytes());
     out.clear();
@@ -137,7 +137,8 @@ struct Typing {
   KeyDecoder decoder;
   CollectedOutput out;
   ScreenWriter writer{out, TerminalEncoding::Utf8};
-  Keyboard keyboard{decoder, writer};
+  ScreenPicture picture{writer, TerminalEncoding::Utf8};
+  Keyboard keyboard{decoder, picture};
   KeyboardLine line;
   rdtest::VtermScreen screen;
 };

@@ -73,12 +73,11 @@ TEST(ScreenWriter, StarIsFollowedByTheColumnItEndsIn) {
     const char* why;
     int column;  // where the star is written
     std::string after;
-    int rowAfter, columnAfter;
   };
   const Case cases[] = {
-      {"inside the row", 6, "\xe2\x98\x86\x1b[8G", 1, 8},
-      {"ending in column 80", 79, "\r\n\xe2\x98\x86\x1b[3G", 2, 3},
-      {"starting in column 80", 80, "\r\n\xe2\x98\x86\x1b[3G", 2, 3},
+      {"inside the row", 6, "\xe2\x98\x86\x1b[8G"},
+      {"ending in column 80", 79, "\r\n\xe2\x98\x86\x1b[3G"},
+      {"starting in column 80", 80, "\r\n\xe2\x98\x86\x1b[3G"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -88,8 +87,6 @@ TEST(ScreenWriter, StarIsFollowedByTheColumnItEndsIn) {
     out.clear();
     writer.send(toShiftJis("☆"));
     EXPECT_EQ(rdtest::printable(out.bytes()), rdtest::printable(c.after));
-    EXPECT_EQ(writer.cursor().row, c.rowAfter);
-    EXPECT_EQ(writer.cursor().column, c.columnAfter);
   }
 }
 
@@ -125,10 +122,11 @@ TEST(ScreenWriter, KeptTextComesOutAsConvertedGlyphByGlyph) {
       whole.send(c.text);
       for (char b : c.text) single.send(std::string_view(&b, 1));
       EXPECT_EQ(rdtest::printable(kept.bytes()), rdtest::printable(byByte.bytes()));
-      EXPECT_EQ(whole.cursor().row, single.cursor().row);
-      EXPECT_EQ(whole.cursor().column, single.cursor().column);
-      EXPECT_EQ(whole.lastGlyphCell().column, single.lastGlyphCell().column);
-      EXPECT_EQ(whole.lastGlyphWidth(), single.lastGlyphWidth());
+      // Both left the cursor in one place: a star after them says which
+      // column it stands in, and whether a wrap is pending.
+      whole.send(toShiftJis("☆"));
+      single.send(toShiftJis("☆"));
+      EXPECT_EQ(rdtest::printable(kept.bytes()), rdtest::printable(byByte.bytes()));
     }
     whole.send(toShiftJis("網").substr(1));
     single.send(toShiftJis("網").substr(1));
@@ -147,40 +145,6 @@ TEST(ScreenWriter, TextChangedInPlaceIsConvertedAnew) {
   text.replace(0, 2, toShiftJis("網"));
   writer.send(text);
   EXPECT_EQ(rdtest::fromShiftJis(text), out.bytes());
-}
-
-// The cursor model against libvterm, over every kind of step the program
-// sends: glyphs of both widths, the wrap at column 80, TAB, BS, CR LF,
-// cursor movements, line deletion and scrolling at the bottom.
-TEST(ScreenWriter, CursorModelFollowsTheTerminal) {
-  const std::vector<std::string> steps = {
-      toShiftJis("ｱ網"),
-      std::string(76, 'x'),
-      toShiftJis("膜"),  // cannot start in column 80: goes to the next row
-      "\t",
-      "ab\b",
-      "\x1b[10;79H",
-      "yz",  // wrap left pending
-      "\r\n",
-      "\x1b[5A",
-      "\x1b[8M",
-      "\x1b[12G",
-      "\x1b[25;1H\r\n\r\nq",
-      "\x1b[2J\x1b[H",
-  };
-  CollectedOutput out;
-  ScreenWriter writer(out, TerminalEncoding::Utf8);
-  rdtest::VtermScreen screen;
-  for (const std::string& step : steps) {
-    SCOPED_TRACE(rdtest::printable(step));
-    out.clear();
-    writer.send(step);
-    screen.feed(out.bytes());
-    auto cursor = writer.cursor();
-    EXPECT_EQ(cursor.row - writer.scrolledRows(), screen.cursor().row);
-    EXPECT_EQ(cursor.column, screen.cursor().col);
-  }
-  EXPECT_EQ(writer.scrolledRows(), 2);
 }
 
 // The same session, given to a Shift-JIS terminal, is the UTF-8 one's bytes

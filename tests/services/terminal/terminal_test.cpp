@@ -15,6 +15,7 @@
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
+#include "support/vterm_screen.hpp"
 
 namespace {
 
@@ -172,39 +173,90 @@ TEST(Terminal, EndOfInputWithTheScreenOnTheTerminal) {
   EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
 }
 
+// The screen the terminal showed when the program had written `bytes`.
+rdtest::VtermScreen screenOf(std::string_view bytes) {
+  rdtest::VtermScreen screen;
+  screen.feed(bytes);
+  return screen;
+}
+
 // Stopped from outside it gives the terminal back; brought back with fg it
-// takes raw mode again and goes on where it was. Run from a user's shell as
-// a shell script runs it, the whole job stopped: the job's shell stops at
-// once and the user's shell takes the terminal back while the program is
-// still on its way to its own stop. Stopped and continued several times, it
-// never stays stopped.
-TEST(Terminal, StopsWithItsJobAndGoesOnAfterEachContinue) {
+// takes raw mode again, draws its screen again over what the shell wrote,
+// with the attribute in force, and goes on where it was. Run from a user's
+// shell as a shell script runs it, the whole job stopped: the job's shell
+// stops at once and the user's shell takes the terminal back while the
+// program is still on its way to its own stop. Stopped and continued
+// several times, it never stays stopped.
+TEST(Terminal, StopsWithItsJobAndComesBackAfterEachContinue) {
   PtySession s(rdtest::interactiveShell());
   ASSERT_TRUE(s.waitForOutput("$ ")) << s.describe();
   s.send(std::string("/bin/sh -c '") + RETINADIAG_BINARY + "; exit $?'\r");
   ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
+  // At the closing menu, where its yellow background is in force.
+  s.send(std::string(kWholePass).substr(0, sizeof kWholePass - 4));
+  ASSERT_TRUE(s.waitForText("MS-DOS")) << s.describe();
   for (int round = 1; round <= 5; ++round) {
     SCOPED_TRACE("stop " + std::to_string(round));
-    std::size_t before = s.output().size();
+    const std::size_t before = s.output().size();
+    const rdtest::VtermScreen shown = screenOf(s.output());
     s.sendSignal(SIGTSTP, PtySession::Target::ForegroundGroup);
     ASSERT_TRUE(s.waitForOutput("Stopped", before)) << s.describe();
     ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
     EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << "while stopped";
     s.send("fg\r");
-    // A key that draws the title screen again, once raw mode is back: without
-    // it the key would wait in the terminal for a line.
-    before = s.output().size();
+    ASSERT_TRUE(s.waitFor([&] { return !rdtest::firstDifference(shown, s.screen()); }))
+        << *rdtest::firstDifference(shown, s.screen()) << "\n"
+        << s.describe();
+    // A key echoed at once, so raw mode is back (else it would wait in the
+    // terminal for a line), on the yellow background in force.
+    const rdtest::ScreenPos at = s.screen().cursor();
     s.send("x");
-    ASSERT_TRUE(s.waitForOutput(kTitlePrompt, before)) << s.describe();
+    ASSERT_TRUE(s.waitFor([&] { return s.screen().cell(at.row, at.col).text == "x"; }))
+        << s.describe();
+    EXPECT_EQ(s.screen().cell(at.row, at.col).bg, 3) << s.describe();
+    s.send("\x7f");
+    ASSERT_TRUE(s.waitFor([&] { return s.screen().cursor() == at; })) << s.describe();
   }
   expectRaw(s);
-  s.send("n");
-  ASSERT_TRUE(s.waitForText(kQuestions)) << s.describe();
-  std::size_t before = s.output().size();
-  s.send("\x03");
+  const std::size_t before = s.output().size();
+  s.send("m.\r");
   ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
   EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
   s.send("exit\r");
+  EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+}
+
+// A window that changes size: drawn again while it is large enough for the
+// screens; too small, the program goes on and draws again once it is large
+// enough.
+TEST(Terminal, DrawnAgainWhenTheWindowChangesToASizeItFits) {
+  const std::string clear = "\x1b[2J";
+  struct Step {
+    const char* why;
+    int rows, cols;
+    bool drawn;
+  } steps[] = {
+      {"larger", 30, 100, true},
+      {"too few rows", 23, 100, false},
+      {"too few columns", 30, 79, false},
+      {"large enough again", 24, 80, true},
+  };
+  PtySession s;
+  ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.why);
+    const std::size_t before = s.output().size();
+    s.resize(step.rows, step.cols);
+    if (step.drawn) {
+      ASSERT_TRUE(s.waitForOutput(clear, before)) << s.describe();
+    } else {
+      s.readFor(std::chrono::milliseconds(200));
+      EXPECT_EQ(s.output().find(clear, before), std::string::npos) << s.describe();
+    }
+  }
+  s.send("n");
+  ASSERT_TRUE(s.waitForText(kQuestions)) << s.describe();
+  s.send("\x03");
   EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
 }
 

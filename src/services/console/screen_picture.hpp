@@ -1,0 +1,107 @@
+// ScreenPicture: the 80x25 screen as the console has drawn it, kept from the
+// very bytes the console sends, so that it can be drawn again as it stands:
+// Ctrl-L, a stop and continue, a window that changed size.
+//
+// It belongs to the console layer because it reads and writes the console's
+// own sequences (console_sequences.hpp); the terminal layer below converts
+// encodings and knows no sequence by its meaning. Every send is taken into
+// the picture and passed on unchanged.
+//
+// Each cell holds its glyph (Shift-JIS) and the display attributes it was
+// drawn with; the picture also holds the attributes in force, the cursor and
+// a wrap left pending. It follows the terminal's rules: the wrap after column
+// 80 is deferred, a two-column glyph never starts in column 80, tab stops
+// stand every 8 columns, a line feed on the bottom row scrolls, and clearing,
+// deleting lines and scrolling leave blank cells in the colours in force
+// (attributes such as blink are not kept there). On a UTF-8 terminal "☆" is
+// one column wide, its second column keeps what it showed, and it never ends
+// a row (see ScreenWriter).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "services/terminal/encoding.hpp"
+#include "services/terminal/screen_output.hpp"
+#include "services/terminal/screen_redraw.hpp"
+
+namespace retinadiag {
+
+// A place on the screen. The row counts from the first row ever shown, so it
+// stays valid while the screen scrolls: the row on the screen is
+// row - scrolledRows().
+struct ScreenCell {
+  long row = 1;
+  int column = 1;
+};
+
+class ScreenPicture : public ScreenOutput, public ScreenRedraw {
+ public:
+  static constexpr int kRows = 25;
+  static constexpr int kColumns = 80;
+
+  ScreenPicture(ScreenOutput& next, TerminalEncoding encoding)
+      : next_(next), narrowStar_(encoding == TerminalEncoding::Utf8) {}
+
+  void send(std::string_view bytes) override;
+
+  // Sends the whole screen again, cursor and attributes in force included;
+  // the picture stays as it is.
+  void redraw() override;
+
+  // The cell where the last glyph was drawn, and its width in columns.
+  ScreenCell lastGlyphCell() const { return lastGlyph_; }
+  int lastGlyphWidth() const { return lastGlyphWidth_; }
+  // Where the cursor stands (before a pending wrap is carried out).
+  ScreenCell cursor() const { return {row_ + scrolled_, column_}; }
+  long scrolledRows() const { return scrolled_; }
+
+ private:
+  // SGR state: the flags 1 to 9 by bit, and the colours' SGR numbers (0 for
+  // the terminal's own).
+  struct Pen {
+    std::uint16_t flags = 0;
+    std::uint8_t foreground = 0;
+    std::uint8_t background = 0;
+    friend bool operator==(const Pen&, const Pen&) = default;
+  };
+  struct Cell {
+    char glyph[2] = {};
+    std::uint8_t length = 0;   // 0: blank
+    bool rightHalf = false;    // the second column of a two-column glyph
+    std::uint8_t advance = 1;  // columns the cursor moved on drawing it
+    Pen pen;
+    friend bool operator==(const Cell&, const Cell&) = default;
+  };
+  using Row = std::array<Cell, kColumns>;
+
+  void glyph(std::string_view bytes);
+  void control(unsigned char byte);
+  void sequence(std::string_view parameters, char final, std::string_view whole);
+  void setAttributes(std::string_view parameters);
+  void lineFeed();
+  // A blank cell in the colours in force.
+  Cell blank() const;
+  Cell& at(int row, int column) { return rows_[row - 1][column - 1]; }
+  void appendAttributes(std::string& out, Pen pen) const;
+  void appendMove(std::string& out, int row, int column) const;
+  void appendCell(std::string& out, const Cell& cell) const;
+
+  ScreenOutput& next_;
+  bool narrowStar_;
+  // Bytes kept from the last send: a lead byte waiting for its trail byte, or
+  // the start of a control sequence.
+  std::string carry_;
+  std::array<Row, kRows> rows_{};
+  int row_ = 1;
+  int column_ = 1;
+  bool pendingWrap_ = false;
+  long scrolled_ = 0;
+  Pen pen_;
+  ScreenCell lastGlyph_;
+  int lastGlyphWidth_ = 0;
+};
+
+}  // namespace retinadiag

@@ -1,0 +1,167 @@
+// The picture of the screen: its cursor kept in step with a real terminal,
+// and the screen drawn again from it (Ctrl-L) equal, cell for cell, to the
+// screen it was drawn from.
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "in_process/in_process.hpp"
+#include "services/console/screen_picture.hpp"
+#include "services/terminal/screen_writer.hpp"
+#include "support/program_run.hpp"
+#include "support/shift_jis.hpp"
+#include "support/vterm_screen.hpp"
+
+namespace {
+
+using namespace retinadiag;
+using rdtest::CollectedOutput;
+using rdtest::toShiftJis;
+using rdtest::VtermScreen;
+
+using rdtest::firstDifference;
+
+// A picture in front of the terminal's writer, with the terminal's screen.
+struct Drawn {
+  explicit Drawn(TerminalEncoding encoding = TerminalEncoding::Utf8)
+      : writer(out, encoding), picture(writer, encoding) {}
+
+  // Returns what reached the terminal.
+  std::string send(std::string_view bytes) {
+    picture.send(bytes);
+    std::string sent = out.bytes();
+    screen.feed(sent);
+    out.clear();
+    return sent;
+  }
+
+  CollectedOutput out;
+  ScreenWriter writer;
+  ScreenPicture picture;
+  VtermScreen screen;
+};
+
+// The cursor of the picture against libvterm, over every kind of step the
+// program sends: glyphs of both widths, the star, the wrap at column 80,
+// TAB, BS, CR LF, cursor movements, line deletion and scrolling at the
+// bottom.
+TEST(ScreenPicture, CursorFollowsTheTerminal) {
+  const std::vector<std::string> steps = {
+      toShiftJis("ｱ網"),
+      std::string(76, 'x'),
+      toShiftJis("膜"),  // cannot start in column 80: goes to the next row
+      "\t",
+      "ab\b",
+      "\x1b[3;79H" + toShiftJis("☆"),  // would end in column 80: the next row
+      "\x1b[10;79H",
+      "yz",  // wrap left pending
+      "\r\n",
+      "\x1b[5A",
+      "\x1b[8M",
+      "\x1b[25;1H\r\n\r\nq",
+      "\x1b[2J\x1b[H",
+  };
+  Drawn d;
+  for (const std::string& step : steps) {
+    SCOPED_TRACE(rdtest::printable(step));
+    d.send(step);
+    ScreenCell cursor = d.picture.cursor();
+    EXPECT_EQ(cursor.row - d.picture.scrolledRows(), d.screen.cursor().row);
+    EXPECT_EQ(cursor.column, d.screen.cursor().col);
+  }
+  EXPECT_EQ(d.picture.scrolledRows(), 2);
+}
+
+// Drawn again on a terminal that shows nothing yet, the picture gives the
+// screen it was taken from: so nothing of it rests on what the terminal
+// still shows.
+TEST(ScreenPicture, RedrawOnAFreshTerminalShowsTheSameScreen) {
+  const std::string yellowBackground = "\x1b[43m";
+  struct Case {
+    const char* why;
+    std::string bytes;
+  };
+  const Case cases[] = {
+      {"text in colours, blinking and not, and the attribute in force",
+       "\x1b[2J\x1b[H\x1b[5;36mab\x1b[0m\r\n\x1b[33m" + toShiftJis("網膜") + "\x1b[5;35m0.7"},
+      {"attributes add up until they are turned off", "\x1b[43mx\x1b[5;35my\x1b[0mz\x1b[32m"},
+      {"clearing fills the screen with the background in force",
+       yellowBackground + "\x1b[2J\x1b[H\x1b[0mtitle"},
+      {"deleting lines brings up blank rows in the colours in force",
+       "\x1b[3;1Hone\r\ntwo\x1b[44m\x1b[3;1H\x1b[1M\x1b[0m"},
+      {"scrolling at the bottom row", "\x1b[24;1Hlast\r\n\r\nbelow"},
+      {"a wrap left pending after column 80", "\x1b[7;75H" + std::string(6, 'w')},
+      {"a two-column glyph that ends the row leaves the wrap pending",
+       "\x1b[7;79H" + toShiftJis("網")},
+      {"the star takes one column and keeps what the next one showed",
+       yellowBackground + "\x1b[2J\x1b[H\x1b[0m\x1b[7;6H" + toShiftJis("☆　次")},
+      {"TAB and BS move without drawing", "a\tb\bc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Drawn d;
+    d.send(c.bytes);
+    d.picture.redraw();
+    VtermScreen fresh;
+    fresh.feed(d.out.bytes());
+    d.out.clear();
+    std::optional<std::string> differs = firstDifference(d.screen, fresh);
+    EXPECT_FALSE(differs) << *differs << "\n"
+                          << d.screen.dump() << fresh.dump() << rdtest::printable(d.out.bytes());
+    // The attributes in force and a pending wrap come back too: the next
+    // glyph is drawn in them, where it would have been.
+    fresh.feed(d.send("Q"));
+    differs = firstDifference(d.screen, fresh);
+    EXPECT_FALSE(differs) << "after the next glyph: " << *differs;
+  }
+}
+
+// Ctrl-L in the running program: the screen after it is the screen before,
+// and the typing goes on as if it had not been pressed.
+TEST(Redraw, CtrlLShowsTheScreenAsItStandsAndTheEntryGoesOn) {
+  const std::string answers = "0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\r";
+  struct Case {
+    const char* why;
+    std::string before;  // keys up to the wait where Ctrl-L is typed
+    std::string after;   // keys after it
+  };
+  const Case cases[] = {
+      {"at the question screen's key wait", "n", "n" + answers + "pemo.\r"},
+      {"at the title screen after a pass, cleared on the closing menu's yellow",
+       "nn" + answers + "pemo.\rnnbn.\r", "n"},
+      {"in the middle of a typed entry", "nn0.", "8.\r0.6.\r"},
+      {"after a reader error's message and repeat line", "nn0.5 0.6.\r", "0.6.\r0.4.\r"},
+      {"after the agreement table's highlight, at the case choice", "nn" + answers + "pemo.\rnn",
+       "bm.\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    const std::string shown = rdtest::runSession(c.before).untilWait;
+    const std::string withRedraw = rdtest::runSession(c.before + "\x0c").untilWait;
+    ASSERT_EQ(withRedraw.substr(0, shown.size()), shown);
+    const std::string redraw = withRedraw.substr(shown.size());
+    EXPECT_NE(redraw.find("\x1b[2J"), std::string::npos) << rdtest::printable(redraw);
+    VtermScreen before;
+    before.feed(shown);
+    // Over the screen as it stands, and alone on a terminal that shows nothing.
+    VtermScreen redrawn;
+    redrawn.feed(withRedraw);
+    std::optional<std::string> differs = firstDifference(before, redrawn);
+    EXPECT_FALSE(differs) << *differs << "\n" << before.dump() << redrawn.dump();
+    VtermScreen fresh;
+    fresh.feed(redraw);
+    differs = firstDifference(before, fresh);
+    EXPECT_FALSE(differs) << *differs << "\n" << before.dump() << fresh.dump();
+
+    VtermScreen plain;
+    plain.feed(rdtest::runSession(c.before + c.after).untilWait);
+    VtermScreen withCtrlL;
+    withCtrlL.feed(rdtest::runSession(c.before + "\x0c" + c.after).untilWait);
+    differs = firstDifference(plain, withCtrlL);
+    EXPECT_FALSE(differs) << *differs << "\n" << plain.dump() << withCtrlL.dump();
+  }
+}
+
+}  // namespace
