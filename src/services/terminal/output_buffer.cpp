@@ -19,15 +19,18 @@ std::size_t OutputBuffer::take(std::string_view bytes) {
   return count;
 }
 
-std::string_view OutputBuffer::held() const {
+std::string_view OutputBuffer::handOver() {
   if (empty()) return {};
-  return {bytes_ + begin_, static_cast<std::size_t>(end_ - begin_)};
+  auto begin = static_cast<std::size_t>(begin_);
+  auto end = static_cast<std::size_t>(end_);
+  begin_ = end_;
+  return {bytes_ + begin, end - begin};
 }
 
-void OutputBuffer::sent(std::size_t count) {
-  auto begin = static_cast<sig_atomic_t>(static_cast<std::size_t>(begin_) + count);
-  begin_ = begin;
-  if (begin == end_) {
+void OutputBuffer::written(std::string_view handed, std::size_t count) {
+  if (count < handed.size()) {
+    begin_ = static_cast<sig_atomic_t>(handed.data() + count - bytes_);
+  } else if (begin_ == end_) {
     end_ = 0;
     begin_ = 0;
   }
@@ -35,18 +38,16 @@ void OutputBuffer::sent(std::size_t count) {
 
 void OutputBuffer::sendAsFarAsItGoes() {
   while (!empty()) {
-    std::string_view bytes = held();
+    std::string_view bytes = handOver();
     ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (count > 0) {
-      sent(static_cast<std::size_t>(count));
-    } else if (count < 0 && errno == EINTR) {
-      continue;
-    } else if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+    written(bytes, count > 0 ? static_cast<std::size_t>(count) : 0);
+    if (count > 0 || (count < 0 && errno == EINTR)) continue;
+    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       pollfd output{STDOUT_FILENO, POLLOUT, 0};
       poll(&output, 1, -1);
-    } else {
-      return;
+      continue;
     }
+    return;
   }
 }
 

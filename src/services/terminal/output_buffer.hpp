@@ -17,20 +17,23 @@ class OutputBuffer {
 
   // Takes as much of `bytes` as there is room for; returns how many it took.
   std::size_t take(std::string_view bytes);
-  // What is held, oldest byte first.
-  std::string_view held() const;
   bool empty() const { return end_ <= begin_; }
-  // The oldest `count` bytes have reached the output.
-  void sent(std::size_t count);
+  // What is held, oldest byte first, handed over to a write(2): from now on
+  // a signal handler does not send it again.
+  std::string_view handOver();
+  // The write took the first `count` of the bytes handed over; the rest are
+  // held again.
+  void written(std::string_view handed, std::size_t count);
   // Async-signal-safe: writes what is held to standard output as far as it
   // goes, ignoring errors; for the ways out where nobody can be told.
   void sendAsFarAsItGoes();
 
  private:
   char bytes_[kCapacity];
-  // Held: bytes_[begin_, end_). end_ grows after the bytes are in place, and
-  // begin_ reaches end_ before both go back to 0, so a handler never sees a
-  // byte twice or one that is not there yet.
+  // Held: bytes_[begin_, end_). end_ grows after the bytes are in place,
+  // begin_ passes bytes before they are written, and both go back to 0 only
+  // once nothing is held or being written: a handler never sends a byte
+  // twice, nor one that is not there yet.
   volatile sig_atomic_t begin_ = 0;
   volatile sig_atomic_t end_ = 0;
 };

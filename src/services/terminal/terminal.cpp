@@ -300,12 +300,10 @@ void PosixTerminal::write(std::string_view bytes) {
 
 void PosixTerminal::flush() {
   while (!heldOutput.empty()) {
-    std::string_view bytes = heldOutput.held();
+    std::string_view bytes = heldOutput.handOver();
     ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    if (count >= 0) {
-      heldOutput.sent(static_cast<std::size_t>(count));
-      continue;
-    }
+    heldOutput.written(bytes, count > 0 ? static_cast<std::size_t>(count) : 0);
+    if (count >= 0) continue;
     if (errno == EINTR) {
       actOnSignals();
       continue;

@@ -12,6 +12,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -107,7 +108,7 @@ TEST_F(HeldOutput, ReachesTheOutputWhenASignalEndsTheProgram) {
   // Enough of the same session to hold what the stopped program wrote.
   rdtest::RunOptions options;
   options.stdinKind = rdtest::RunOptions::Stdin::File;
-  const std::string whole = rdtest::runChild(std::string(4000, 'x'), options).out;
+  const std::string whole = rdtest::runChild(std::string(20000, 'x'), options).out;
   struct Case {
     const char* why;
     int signal;
@@ -119,23 +120,32 @@ TEST_F(HeldOutput, ReachesTheOutputWhenASignalEndsTheProgram) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    rdtest::ExitStatus status;
-    off_t beforeSignal = 0;
-    std::string out = outputAfter(c.signal, status, beforeSignal);
-    if (out.empty()) continue;
-    EXPECT_TRUE(status.killedBy(c.signal)) << status.describe();
-    // The attributes go off after the last of the session's bytes.
-    const std::string attributesOff = "\x1b[0m";
-    ASSERT_TRUE(out.ends_with(attributesOff)) << rdtest::printable(out.substr(out.size() - 200));
-    out.resize(out.size() - attributesOff.size());
-    ASSERT_LT(out.size(), whole.size()) << "the signal came too late to be of use";
-    EXPECT_EQ(out, whole.substr(0, out.size())) << "not the session's own bytes";
-    // Held bytes were sent after the signal: the output grew while the
-    // program had no input left to wait for.
-    EXPECT_GT(static_cast<off_t>(out.size()), beforeSignal);
-    if (c.endsAtAWait) {
-      EXPECT_TRUE(out.ends_with(kPromptEnd)) << rdtest::printable(out.substr(out.size() - 200));
+    // A crash signal that stops the program just after a write has nothing
+    // held to send; a few tries find one that comes while bytes are held.
+    bool grew = false;
+    for (int tries = 0; tries < (c.endsAtAWait ? 1 : 10) && !grew; ++tries) {
+      rdtest::ExitStatus status;
+      off_t beforeSignal = 0;
+      std::string out = outputAfter(c.signal, status, beforeSignal);
+      if (out.empty()) break;
+      EXPECT_TRUE(status.killedBy(c.signal)) << status.describe();
+      // The attributes go off after the last of the session's bytes.
+      const std::string attributesOff = "\x1b[0m";
+      ASSERT_TRUE(out.ends_with(attributesOff)) << rdtest::printable(out.substr(out.size() - 200));
+      out.resize(out.size() - attributesOff.size());
+      ASSERT_LT(out.size(), whole.size()) << "the signal came too late to be of use";
+      auto differ = std::mismatch(out.begin(), out.end(), whole.begin()).first - out.begin();
+      ASSERT_EQ(static_cast<std::size_t>(differ), out.size())
+          << "not the session's own bytes from byte " << differ
+          << " on: " << rdtest::printable(out.substr(static_cast<std::size_t>(differ), 80));
+      // Held bytes were sent after the signal: the output grew while the
+      // program had no input left to wait for.
+      grew = static_cast<off_t>(out.size()) > beforeSignal;
+      if (c.endsAtAWait) {
+        EXPECT_TRUE(out.ends_with(kPromptEnd)) << rdtest::printable(out.substr(out.size() - 200));
+      }
     }
+    EXPECT_TRUE(grew);
   }
 }
 
