@@ -84,7 +84,9 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   void lineFeed();
   // A blank cell in the colours in force.
   Cell blank() const;
-  Cell& at(int row, int column) { return rows_[row - 1][column - 1]; }
+  Cell& at(int row, int column) {
+    return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  }
   void appendAttributes(std::string& out, Pen pen) const;
   void appendMove(std::string& out, int row, int column) const;
   void appendCell(std::string& out, const Cell& cell) const;
