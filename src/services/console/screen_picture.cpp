@@ -46,9 +46,12 @@ int parameter(std::string_view parameters, int index) {
 }  // namespace
 
 void ScreenPicture::send(std::string_view bytes) {
-  std::string input = std::move(carry_);
-  carry_.clear();
-  input.append(bytes);
+  std::string_view input = bytes;
+  if (!carry_.empty()) {
+    joined_.assign(carry_).append(bytes);
+    carry_.clear();
+    input = joined_;
+  }
   std::size_t i = 0;
   while (i < input.size()) {
     auto b = static_cast<unsigned char>(input[i]);
@@ -64,8 +67,7 @@ void ScreenPicture::send(std::string_view bytes) {
       while (j < input.size() && isIntermediateByte(input[j])) ++j;
       if (j >= input.size()) break;  // incomplete: keep it for the next send
       if (isFinalByte(input[j])) {
-        sequence(std::string_view(input).substr(i + 2, parametersEnd - i - 2), input[j],
-                 std::string_view(input).substr(i, j + 1 - i));
+        sequence(input.substr(i + 2, parametersEnd - i - 2), input[j], input.substr(i, j + 1 - i));
         ++j;
       }
       i = j;
@@ -75,14 +77,14 @@ void ScreenPicture::send(std::string_view bytes) {
     } else if (isLeadByte(b)) {
       if (i + 1 >= input.size()) break;  // keep the lead byte for its trail byte
       bool pair = isTrailByte(static_cast<unsigned char>(input[i + 1]));
-      glyph(std::string_view(input).substr(i, pair ? 2 : 1));
+      glyph(input.substr(i, pair ? 2 : 1));
       i += pair ? 2 : 1;
     } else {
-      glyph(std::string_view(input).substr(i, 1));
+      glyph(input.substr(i, 1));
       ++i;
     }
   }
-  carry_ = input.substr(i);
+  if (i < input.size()) carry_.assign(input.substr(i));
   next_.send(bytes);
 }
 
@@ -93,6 +95,14 @@ ScreenPicture::Cell ScreenPicture::blank() const {
   return cell;
 }
 
+// One blank row made, then copied: filling every cell on its own costs
+// many times more, at every clear of the screen.
+void ScreenPicture::blankRows(Row* first, Row* last) {
+  if (first == last) return;
+  first->fill(blank());
+  std::fill(first + 1, last, *first);
+}
+
 void ScreenPicture::glyph(std::string_view bytes) {
   int width = static_cast<int>(bytes.size());
   bool star = narrowStar_ && bytes == kWhiteStar;
@@ -101,19 +111,13 @@ void ScreenPicture::glyph(std::string_view bytes) {
     control('\n');
   }
   int end = column_ + width - 1;
-  Cell cell;
-  std::copy(bytes.begin(), bytes.end(), cell.glyph);
-  cell.length = static_cast<std::uint8_t>(bytes.size());
-  cell.advance = static_cast<std::uint8_t>(width);
-  cell.pen = pen_;
-  at(row_, column_) = cell;
+  at(row_, column_) = Cell{pen_,
+                           {bytes[0], bytes.size() > 1 ? bytes[1] : '\0'},
+                           static_cast<std::uint8_t>(bytes.size()),
+                           0,
+                           static_cast<std::uint8_t>(width & 3)};
   // A narrow star leaves its second column as it was.
-  if (width == 2 && !star) {
-    Cell half;
-    half.rightHalf = true;
-    half.pen = pen_;
-    at(row_, column_ + 1) = half;
-  }
+  if (width == 2 && !star) at(row_, column_ + 1) = Cell{pen_, {}, 0, 1, 1};
   lastGlyph_ = {row_ + scrolled_, column_};
   lastGlyphWidth_ = width;
   if (end >= kColumns) {
@@ -130,7 +134,7 @@ void ScreenPicture::lineFeed() {
     return;
   }
   std::move(rows_.begin() + 1, rows_.end(), rows_.begin());
-  rows_.back().fill(blank());
+  blankRows(rows_.end() - 1, rows_.end());
   ++scrolled_;
 }
 
@@ -160,7 +164,7 @@ void ScreenPicture::control(unsigned char byte) {
 void ScreenPicture::sequence(std::string_view parameters, char final, std::string_view whole) {
   auto clamp = [](int value, int high) { return std::clamp(value, 1, high); };
   if (whole == kClearScreen) {
-    for (Row& row : rows_) row.fill(blank());
+    blankRows(rows_.begin(), rows_.end());
     return;
   }
   switch (final) {
@@ -178,7 +182,7 @@ void ScreenPicture::sequence(std::string_view parameters, char final, std::strin
       // console the screens were designed for.
       int count = std::min(std::max(1, parameter(parameters, 0)), kRows - row_ + 1);
       std::move(rows_.begin() + row_ - 1 + count, rows_.end(), rows_.begin() + row_ - 1);
-      std::for_each(rows_.end() - count, rows_.end(), [&](Row& row) { row.fill(blank()); });
+      blankRows(rows_.end() - count, rows_.end());
       column_ = 1;
       pendingWrap_ = false;
       break;

@@ -67,12 +67,13 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     std::uint8_t background = 0;
     friend bool operator==(const Pen&, const Pen&) = default;
   };
+  // Eight bytes, so that a glyph is drawn into the picture in one store.
   struct Cell {
-    char glyph[2] = {};
-    std::uint8_t length = 0;   // 0: blank
-    bool rightHalf = false;    // the second column of a two-column glyph
-    std::uint8_t advance = 1;  // columns the cursor moved on drawing it
     Pen pen;
+    char glyph[2] = {};
+    std::uint8_t length = 0;         // 0: blank
+    std::uint8_t rightHalf : 1 = 0;  // the second column of a two-column glyph
+    std::uint8_t advance : 2 = 1;    // columns the cursor moved on drawing it
     friend bool operator==(const Cell&, const Cell&) = default;
   };
   using Row = std::array<Cell, kColumns>;
@@ -84,6 +85,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   void lineFeed();
   // A blank cell in the colours in force.
   Cell blank() const;
+  void blankRows(Row* first, Row* last);
   Cell& at(int row, int column) {
     return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
   }
@@ -96,6 +98,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // Bytes kept from the last send: a lead byte waiting for its trail byte, or
   // the start of a control sequence.
   std::string carry_;
+  std::string joined_;  // the carry and the next send, when there is a carry
   std::array<Row, kRows> rows_{};
   int row_ = 1;
   int column_ = 1;
