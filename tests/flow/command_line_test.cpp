@@ -283,11 +283,12 @@ std::vector<int> attributeParameters(const std::string& output) {
   return parameters;
 }
 
-// NO_COLOR set and not empty: no colour is sent; every glyph and blink is
-// where it is with colours, and the agreement table's highlight, magenta with
-// colours, blinks in reverse video. Set but empty, it changes nothing.
+// NO_COLOR set and not empty: no colour is sent, not even when Ctrl-L draws
+// the screen again; every glyph and blink is where it is with colours, and
+// the agreement table's highlight, magenta with colours, blinks in reverse
+// video. Set but empty, it changes nothing.
 TEST(CommandLine, NoColour) {
-  const std::string keys = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnb";
+  const std::string keys = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnb\x0c";
   RunOptions coloured, colourless, empty;
   colourless.env["NO_COLOR"] = "1";
   empty.env["NO_COLOR"] = "";
