@@ -172,7 +172,8 @@ int runQuestionnaire(const std::filesystem::path& programDir,
   PosixTerminal terminal;
   terminal.leaveWith(kAllOffSequence);
   ScreenWriter writer(terminal, encoding);
-  ScreenPicture screen(writer, encoding);
+  std::optional<TerminalSize> size = outputTerminalSize();
+  ScreenPicture screen(writer, encoding, size ? size->rows : ScreenPicture::kRows);
   terminal.attach(screen);
   KeyDecoder keys(terminal, encoding);
   Keyboard keyboard(keys, screen);

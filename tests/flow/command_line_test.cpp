@@ -200,6 +200,20 @@ TEST(CommandLine, WholePassAt80x24) {
     EXPECT_EQ(designed.rowText(25), "") << designed.dump();
     EXPECT_EQ(s.screen().cursor(), designed.cursor());
   }
+
+  // A reader message at the closing line scrolls an 80x24 terminal a row
+  // sooner than the designed console; Ctrl-L then draws what it shows.
+  s.send("(.\r");
+  ASSERT_TRUE(s.waitForText("<<.>>")) << s.describe();
+  s.readFor(std::chrono::milliseconds(100));
+  const std::string shown = s.screen().dump();
+  const std::size_t from = s.output().size();
+  s.send("\x0c");
+  EXPECT_TRUE(s.waitFor([&] {
+    return s.output().find("\x1b[2J", from) != std::string::npos && s.screen().dump() == shown;
+  })) << "before Ctrl-L:\n"
+      << shown << "after:\n"
+      << s.screen().dump();
   s.send("m.\r");
   EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
 }

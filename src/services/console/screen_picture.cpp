@@ -129,12 +129,13 @@ void ScreenPicture::glyph(std::string_view bytes) {
 }
 
 void ScreenPicture::lineFeed() {
-  if (row_ < kRows) {
+  if (row_ < height_) {
     ++row_;
     return;
   }
-  std::move(rows_.begin() + 1, rows_.end(), rows_.begin());
-  blankRows(rows_.end() - 1, rows_.end());
+  Row* bottom = rows_.begin() + height_;
+  std::move(rows_.begin() + 1, bottom, rows_.begin());
+  blankRows(bottom - 1, bottom);
   ++scrolled_;
 }
 
@@ -169,7 +170,7 @@ void ScreenPicture::sequence(std::string_view parameters, char final, std::strin
   }
   switch (final) {
     case kCursorPositionFinal:
-      row_ = clamp(parameter(parameters, 0), kRows);
+      row_ = clamp(parameter(parameters, 0), height_);
       column_ = clamp(parameter(parameters, 1), kColumns);
       pendingWrap_ = false;
       break;
@@ -180,9 +181,10 @@ void ScreenPicture::sequence(std::string_view parameters, char final, std::strin
     case kDeleteLinesFinal: {
       // The rows below move up; the cursor goes to column 1, as on the
       // console the screens were designed for.
-      int count = std::min(std::max(1, parameter(parameters, 0)), kRows - row_ + 1);
-      std::move(rows_.begin() + row_ - 1 + count, rows_.end(), rows_.begin() + row_ - 1);
-      blankRows(rows_.end() - count, rows_.end());
+      int count = std::min(std::max(1, parameter(parameters, 0)), height_ - row_ + 1);
+      Row* bottom = rows_.begin() + height_;
+      std::move(rows_.begin() + row_ - 1 + count, bottom, rows_.begin() + row_ - 1);
+      blankRows(bottom - count, bottom);
       column_ = 1;
       pendingWrap_ = false;
       break;
@@ -248,7 +250,7 @@ void ScreenPicture::redraw() {
   out += kClearScreen;
   out += kCursorHome;
   const Cell cleared;
-  for (int row = 1; row <= kRows; ++row) {
+  for (int row = 1; row <= height_; ++row) {
     int last = kColumns;
     while (last > 0 && at(row, last) == cleared) --last;
     int column = 0;  // where the terminal's cursor stands; 0 before the row

@@ -18,6 +18,7 @@
 // a row (see ScreenWriter).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <string>
@@ -42,8 +43,12 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
 
-  ScreenPicture(ScreenOutput& next, TerminalEncoding encoding)
-      : next_(next), narrowStar_(encoding == TerminalEncoding::Utf8) {}
+  // `rows`: the terminal's height. One of 24 rows scrolls a row sooner than
+  // the designed console; a taller one is drawn as the designed 25 rows.
+  ScreenPicture(ScreenOutput& next, TerminalEncoding encoding, int rows = kRows)
+      : next_(next),
+        narrowStar_(encoding == TerminalEncoding::Utf8),
+        height_(std::clamp(rows, 1, kRows)) {}
 
   void send(std::string_view bytes) override;
 
@@ -95,6 +100,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
 
   ScreenOutput& next_;
   bool narrowStar_;
+  int height_;  // the rows in use; those below stay blank
   // Bytes kept from the last send: a lead byte waiting for its trail byte, or
   // the start of a control sequence.
   std::string carry_;
