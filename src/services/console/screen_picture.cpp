@@ -52,6 +52,16 @@ void ScreenPicture::send(std::string_view bytes) {
     carry_.clear();
     input = joined_;
   }
+  if (const Kept* text = input.data() == bytes.data() ? kept(input) : nullptr) {
+    takeKept(*text);
+  } else {
+    std::size_t took = take(input);
+    if (took < input.size()) carry_.assign(input.substr(took));
+  }
+  next_.send(bytes);
+}
+
+std::size_t ScreenPicture::take(std::string_view input) {
   std::size_t i = 0;
   while (i < input.size()) {
     auto b = static_cast<unsigned char>(input[i]);
@@ -74,18 +84,107 @@ void ScreenPicture::send(std::string_view bytes) {
     } else if (b < 0x20 || b == 0x7F) {
       control(b);
       ++i;
-    } else if (isLeadByte(b)) {
-      if (i + 1 >= input.size()) break;  // keep the lead byte for its trail byte
-      bool pair = isTrailByte(static_cast<unsigned char>(input[i + 1]));
-      glyph(input.substr(i, pair ? 2 : 1));
-      i += pair ? 2 : 1;
     } else {
-      glyph(input.substr(i, 1));
-      ++i;
+      std::size_t length = glyphLength(input, i);
+      if (length == 0) break;  // keep the lead byte for its trail byte
+      glyph(input.substr(i, length));
+      i += length;
     }
   }
-  if (i < input.size()) carry_.assign(input.substr(i));
-  next_.send(bytes);
+  return i;
+}
+
+// The bytes of the glyph at `i` (a byte that is neither a control nor ESC):
+// two for a lead byte and its trail byte, else one; 0 for a lead byte at the
+// end, whose trail byte may come with the next send.
+std::size_t ScreenPicture::glyphLength(std::string_view input, std::size_t i) {
+  if (!isLeadByte(static_cast<unsigned char>(input[i]))) return 1;
+  if (i + 1 >= input.size()) return 0;
+  return isTrailByte(static_cast<unsigned char>(input[i + 1])) ? 2 : 1;
+}
+
+// Where the ESC at `i` and what follows it end, as take() reads them: ESC and
+// one byte, or ESC [ with its parameter and intermediate bytes and the final
+// byte if one comes; the end of the input for a sequence cut short.
+std::size_t ScreenPicture::sequenceEnd(std::string_view input, std::size_t i) {
+  if (i + 1 >= input.size()) return input.size();
+  if (input[i + 1] != '[') return i + 2;
+  std::size_t j = i + 2;
+  while (j < input.size() && isParameterByte(input[j])) ++j;
+  while (j < input.size() && isIntermediateByte(input[j])) ++j;
+  if (j >= input.size()) return input.size();
+  return isFinalByte(input[j]) ? j + 1 : j;
+}
+
+const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
+  // Short texts (a key's echo, a number, a sequence) cost no more to take
+  // in than to look up.
+  if (text.size() < 32) return nullptr;
+  auto found = kept_.find(text.data());
+  if (found != kept_.end() && found->second.text == text) return &found->second;
+  // The program's own texts are a few dozen; texts made as it goes are let
+  // go of all together before they could pile up.
+  if (found == kept_.end() && kept_.size() == 256) kept_.clear();
+  Kept& kept = kept_[text.data()];
+  kept.text.assign(text);
+  kept.cells.clear();
+  kept.runs.clear();
+  auto runOfGlyphs = [&kept] {
+    return !kept.runs.empty() && kept.runs.back().cellsTo > kept.runs.back().cellsFrom;
+  };
+  for (std::size_t i = 0; i < text.size();) {
+    auto b = static_cast<unsigned char>(text[i]);
+    std::size_t length = b >= 0x20 && b != 0x7F && b != 0x1B ? glyphLength(text, i) : 0;
+    std::string_view code = text.substr(i, length);
+    // A narrow star leaves the column after it as it was: taken in each time.
+    if (length == 0 || (narrowStar_ && code == kWhiteStar)) {
+      if (kept.runs.empty() || runOfGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, 0});
+      // Up to the next byte that may start a glyph: a sequence is skipped
+      // as take() reads it.
+      std::size_t next = i + std::max<std::size_t>(1, length);
+      if (b == 0x1B) next = sequenceEnd(text, i);
+      kept.runs.back().to = next;
+      i = next;
+      continue;
+    }
+    if (!runOfGlyphs()) kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0, 0});
+    Run& run = kept.runs.back();
+    auto width = static_cast<std::uint8_t>(length);
+    kept.cells.push_back(Cell{{}, {code[0], length > 1 ? code[1] : '\0'}, width, width});
+    if (length == 2) kept.cells.push_back(Cell{{}, {}, 0, 0});
+    run.to = i + length;
+    run.cellsTo = kept.cells.size();
+    run.width += width;
+    run.lastWidth = width;
+    i += length;
+  }
+  return &kept;
+}
+
+// A run of glyphs that fits in the row is drawn as it is: no wrap comes
+// before or inside it, so each glyph would have landed just there.
+void ScreenPicture::takeKept(const Kept& text) {
+  for (const Run& run : text.runs) {
+    if (run.cellsTo > run.cellsFrom && !pendingWrap_ && column_ + run.width - 1 <= kColumns) {
+      Cell* cell = &at(row_, column_);
+      for (std::size_t k = run.cellsFrom; k < run.cellsTo; ++k, ++cell) {
+        *cell = text.cells[k];
+        cell->pen = pen_;
+      }
+      lastGlyph_ = {row_ + scrolled_, column_ + run.width - run.lastWidth};
+      lastGlyphWidth_ = run.lastWidth;
+      if (column_ + run.width - 1 >= kColumns) {
+        column_ = kColumns;
+        pendingWrap_ = true;
+      } else {
+        column_ += run.width;
+      }
+      continue;
+    }
+    std::string_view bytes = std::string_view(text.text).substr(run.from, run.to - run.from);
+    std::size_t took = take(bytes);
+    if (took < bytes.size()) carry_.assign(bytes.substr(took));  // only the last run can
+  }
 }
 
 ScreenPicture::Cell ScreenPicture::blank() const {
@@ -114,10 +213,9 @@ void ScreenPicture::glyph(std::string_view bytes) {
   at(row_, column_) = Cell{pen_,
                            {bytes[0], bytes.size() > 1 ? bytes[1] : '\0'},
                            static_cast<std::uint8_t>(bytes.size()),
-                           0,
-                           static_cast<std::uint8_t>(width & 3)};
+                           static_cast<std::uint8_t>(width)};
   // A narrow star leaves its second column as it was.
-  if (width == 2 && !star) at(row_, column_ + 1) = Cell{pen_, {}, 0, 1, 1};
+  if (width == 2 && !star) at(row_, column_ + 1) = Cell{pen_, {}, 0, 0};
   lastGlyph_ = {row_ + scrolled_, column_};
   lastGlyphWidth_ = width;
   if (end >= kColumns) {
@@ -256,7 +354,7 @@ void ScreenPicture::redraw() {
     int column = 0;  // where the terminal's cursor stands; 0 before the row
     for (int c = 1; c <= last; ++c) {
       const Cell& cell = at(row, c);
-      if (cell.rightHalf) continue;
+      if (cell.rightHalf()) continue;
       if (c != column) appendMove(out, row, c);
       if (!(cell.pen == drawing)) appendAttributes(out, drawing = cell.pen);
       appendCell(out, cell);
@@ -266,7 +364,7 @@ void ScreenPicture::redraw() {
   // A wrap left pending comes back by drawing the glyph that ends the row
   // last.
   if (pendingWrap_) {
-    int start = at(row_, kColumns).rightHalf ? kColumns - 1 : kColumns;
+    int start = at(row_, kColumns).rightHalf() ? kColumns - 1 : kColumns;
     const Cell& cell = at(row_, start);
     appendMove(out, row_, start);
     appendAttributes(out, cell.pen);

@@ -23,6 +23,8 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "services/terminal/encoding.hpp"
 #include "services/terminal/screen_output.hpp"
@@ -72,17 +74,40 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     std::uint8_t background = 0;
     friend bool operator==(const Pen&, const Pen&) = default;
   };
-  // Eight bytes, so that a glyph is drawn into the picture in one store.
+  // Eight bytes of whole fields, so that a glyph is drawn into the picture
+  // in one store.
   struct Cell {
     Pen pen;
     char glyph[2] = {};
-    std::uint8_t length = 0;         // 0: blank
-    std::uint8_t rightHalf : 1 = 0;  // the second column of a two-column glyph
-    std::uint8_t advance : 2 = 1;    // columns the cursor moved on drawing it
+    std::uint8_t length = 0;   // 0: blank
+    std::uint8_t advance = 1;  // columns the cursor moved on drawing it
+    // The second column of a two-column glyph, which nothing draws.
+    bool rightHalf() const { return advance == 0; }
     friend bool operator==(const Cell&, const Cell&) = default;
   };
   using Row = std::array<Cell, kColumns>;
 
+  // A text taken in once: its runs of glyphs as cells, with their widths,
+  // and the bytes between them, which are taken in each time.
+  struct Run {
+    std::size_t from, to;            // its bytes in the text
+    std::size_t cellsFrom, cellsTo;  // its cells in `cells`; empty: taken in each time
+    int width, lastWidth;            // its columns, and those of its last glyph
+  };
+  struct Kept {
+    std::string text;
+    std::vector<Cell> cells;
+    std::vector<Run> runs;
+  };
+
+  // Takes `input` in from its start; returns how many bytes it took, fewer
+  // than all when it ends in the start of a glyph or sequence.
+  std::size_t take(std::string_view input);
+  static std::size_t glyphLength(std::string_view input, std::size_t i);
+  static std::size_t sequenceEnd(std::string_view input, std::size_t i);
+  // The text taken in once, or nullptr for a text too short to keep.
+  const Kept* kept(std::string_view text);
+  void takeKept(const Kept& text);
   void glyph(std::string_view bytes);
   void control(unsigned char byte);
   void sequence(std::string_view parameters, char final, std::string_view whole);
@@ -105,6 +130,8 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // the start of a control sequence.
   std::string carry_;
   std::string joined_;  // the carry and the next send, when there is a carry
+  // Texts taken in once, by where they were sent from.
+  std::unordered_map<const char*, Kept> kept_;
   std::array<Row, kRows> rows_{};
   int row_ = 1;
   int column_ = 1;

@@ -118,6 +118,65 @@ TEST(ScreenPicture, RedrawOnAFreshTerminalShowsTheSameScreen) {
   }
 }
 
+// A long text is taken in once and then drawn into the picture from what
+// was kept. Sent whole, from the same place, it must leave the picture that
+// the same text sent a byte at a time (too short to be kept) leaves,
+// wherever the cursor stands.
+TEST(ScreenPicture, KeptTextLeavesThePictureThatGlyphByGlyphLeaves) {
+  const std::string text = toShiftJis("網膜ｷｰ abc\r\n☆　次の") + "\x80\x1b[5;35m" +
+                           toShiftJis("問診の内容は次の通りです。") + "\x1b[0m\tz";
+  struct Case {
+    const char* why;
+    std::string before;  // sent first, a byte at a time
+    std::string text;
+  } cases[] = {
+      {"from column 1, every run fits", "", text},
+      {"from column 60 the first run wraps", "\x1b[3;60H", text},
+      {"a pending wrap before a run of one column", "\x1b[3;80Hx", "z\r\n" + text},
+      {"at the bottom row, where the line feed scrolls", "\x1b[25;1H", text},
+      {"ending in a two-column glyph", "\x1b[4;10H", text + toShiftJis("網膜")},
+      {"a lead byte at the end waits for the next send", "",
+       text + std::string(20, 'y') + toShiftJis("網").substr(0, 1)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Drawn whole, single;
+    for (char b : c.before) {
+      whole.send(std::string_view(&b, 1));
+      single.send(std::string_view(&b, 1));
+    }
+    // Twice from one place: taken in, then as kept.
+    for (int time = 0; time < 2; ++time) {
+      whole.send(c.text);
+      for (char b : c.text) single.send(std::string_view(&b, 1));
+      EXPECT_EQ(whole.picture.cursor().row, single.picture.cursor().row);
+      EXPECT_EQ(whole.picture.cursor().column, single.picture.cursor().column);
+      EXPECT_EQ(whole.picture.lastGlyphCell().column, single.picture.lastGlyphCell().column);
+      EXPECT_EQ(whole.picture.lastGlyphWidth(), single.picture.lastGlyphWidth());
+    }
+    whole.send(toShiftJis("網").substr(1));
+    single.send(toShiftJis("網").substr(1));
+    whole.picture.redraw();
+    single.picture.redraw();
+    EXPECT_EQ(rdtest::printable(whole.out.bytes()), rdtest::printable(single.out.bytes()));
+  }
+}
+
+// A text whose bytes change in place is taken in anew.
+TEST(ScreenPicture, TextChangedInPlaceIsTakenInAnew) {
+  Drawn d;
+  std::string text = toShiftJis("視力差位で眼鏡を望む度合いは？両眼の視力差");
+  d.send(text);
+  d.send("\r\n");
+  text.replace(0, 2, toShiftJis("網"));
+  d.send(text);
+  d.picture.redraw();
+  VtermScreen fresh;
+  fresh.feed(d.out.bytes());
+  std::optional<std::string> differs = firstDifference(d.screen, fresh);
+  EXPECT_FALSE(differs) << *differs;
+}
+
 // Ctrl-L in the running program: the screen after it is the screen before,
 // and the typing goes on as if it had not been pressed.
 TEST(Redraw, CtrlLShowsTheScreenAsItStandsAndTheEntryGoesOn) {
