@@ -231,7 +231,7 @@ std::string literal(const std::string& bytes) {
     } else if (b == '"' || b == '\\') {
       out += '\\';
       out += static_cast<char>(b);
-    } else {  // the reader refused every other control byte
+    } else {  // printable: readTexts refuses the other control bytes
       out += static_cast<char>(b);
     }
   }
