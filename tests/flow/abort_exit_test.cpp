@@ -98,12 +98,22 @@ TEST(MemoryRunningOut, UnderAnAddressSpaceLimitAtATerminal) {
       from = s.output().find(closingMenu, from) + closingMenu.size();
   }
   EXPECT_TRUE(s.wait().exitedWith(0)) << s.wait().describe();
-  const std::string& out = s.output();
-  const std::size_t end = out.rfind(kAbortEnd);
+  // Which allocation fails first rests on the heap's layout, so the message
+  // starts wherever the cursor stood and may wrap after column 80, which the
+  // terminal gets as CR LF: the line breaks are left out of the comparison.
+  auto withoutLineBreaks = [](std::string bytes) {
+    for (std::size_t at; (at = bytes.find("\r\n")) != std::string::npos;) bytes.erase(at, 2);
+    return bytes;
+  };
+  const std::string expected = withoutLineBreaks(kAbortEnd);
+  const std::string& whole = s.output();
+  const std::string out =
+      withoutLineBreaks(whole.substr(whole.size() > 2000 ? whole.size() - 2000 : 0));
+  const std::size_t end = out.rfind(expected);
   ASSERT_NE(end, std::string::npos)
       << rdtest::printable(out.substr(out.size() > 400 ? out.size() - 400 : 0));
   // Nothing may follow.
-  EXPECT_EQ(out.size() - end, kAbortEnd.size()) << rdtest::printable(out.substr(end));
+  EXPECT_EQ(out.size() - end, expected.size()) << rdtest::printable(out.substr(end));
   EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
 }
 

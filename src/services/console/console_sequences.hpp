@@ -6,6 +6,7 @@
 //   ESC [ H            cursor to row 1, column 1
 //   ESC [ r ; c H      cursor to row r, column c
 //   ESC [ n A          cursor up n rows
+//   ESC [ n G          cursor to column n
 //   ESC [ n M          delete n lines from the cursor's row down
 //   ESC [ a ; b m      display attributes
 //   CR LF              line break
@@ -21,6 +22,7 @@ inline constexpr std::string_view kClearScreen = "\x1b[2J";
 inline constexpr std::string_view kCursorHome = "\x1b[H";
 inline constexpr char kCursorPositionFinal = 'H';
 inline constexpr char kCursorUpFinal = 'A';
+inline constexpr char kCursorColumnFinal = 'G';
 inline constexpr char kDeleteLinesFinal = 'M';
 inline constexpr char kAttributesFinal = 'm';
 inline constexpr std::string_view kLineBreak = "\r\n";

@@ -52,13 +52,26 @@ void ScreenPicture::send(std::string_view bytes) {
     carry_.clear();
     input = joined_;
   }
-  if (const Kept* text = input.data() == bytes.data() ? kept(input) : nullptr) {
-    takeKept(*text);
+  unshaped_ = input.data();
+  const Kept* text = input.data() == bytes.data() ? kept(input) : nullptr;
+  std::size_t took = text ? takeKept(*text, input) : take(input);
+  // What the send ends in that is no whole glyph or sequence yet goes on
+  // with the next send.
+  const char* end = input.data() + took;
+  if (shaped_.empty()) {
+    if (end != unshaped_) next_.send({unshaped_, static_cast<std::size_t>(end - unshaped_)});
   } else {
-    std::size_t took = take(input);
-    if (took < input.size()) carry_.assign(input.substr(took));
+    shaped_.append(unshaped_, end);
+    next_.send(shaped_);
+    shaped_.clear();
   }
-  next_.send(bytes);
+  if (took < input.size()) carry_.assign(input.substr(took));
+}
+
+void ScreenPicture::insert(const char* at, std::string_view extra) {
+  shaped_.append(unshaped_, at);
+  shaped_.append(extra);
+  unshaped_ = at;
 }
 
 std::size_t ScreenPicture::take(std::string_view input) {
@@ -79,6 +92,7 @@ std::size_t ScreenPicture::take(std::string_view input) {
       if (isFinalByte(input[j])) {
         sequence(input.substr(i + 2, parametersEnd - i - 2), input[j], input.substr(i, j + 1 - i));
         ++j;
+        if (input[j - 1] == kDeleteLinesFinal) insert(input.data() + j, "\r");
       }
       i = j;
     } else if (b < 0x20 || b == 0x7F) {
@@ -163,7 +177,7 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
 
 // A run of glyphs that fits in the row is drawn as it is: no wrap comes
 // before or inside it, so each glyph would have landed just there.
-void ScreenPicture::takeKept(const Kept& text) {
+std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
   for (const Run& run : text.runs) {
     if (run.cellsTo > run.cellsFrom && !pendingWrap_ && column_ + run.width - 1 <= kColumns) {
       Cell* cell = &at(row_, column_);
@@ -181,10 +195,10 @@ void ScreenPicture::takeKept(const Kept& text) {
       }
       continue;
     }
-    std::string_view bytes = std::string_view(text.text).substr(run.from, run.to - run.from);
-    std::size_t took = take(bytes);
-    if (took < bytes.size()) carry_.assign(bytes.substr(took));  // only the last run can
+    std::size_t took = take(input.substr(run.from, run.to - run.from));
+    if (took < run.to - run.from) return run.from + took;  // only the last run can
   }
+  return input.size();
 }
 
 ScreenPicture::Cell ScreenPicture::blank() const {
@@ -206,6 +220,7 @@ void ScreenPicture::glyph(std::string_view bytes) {
   int width = static_cast<int>(bytes.size());
   bool star = narrowStar_ && bytes == kWhiteStar;
   if (pendingWrap_ || column_ + width - 1 > kColumns || (star && column_ + width - 1 == kColumns)) {
+    insert(bytes.data(), kLineBreak);
     control('\r');
     control('\n');
   }
@@ -223,6 +238,11 @@ void ScreenPicture::glyph(std::string_view bytes) {
     pendingWrap_ = true;
   } else {
     column_ += width;
+  }
+  if (star) {
+    std::string move;
+    appendColumn(move, column_);
+    insert(bytes.data() + bytes.size(), move);
   }
 }
 
@@ -334,6 +354,12 @@ void ScreenPicture::appendMove(std::string& out, int row, int column) const {
   out += kCursorPositionFinal;
 }
 
+void ScreenPicture::appendColumn(std::string& out, int column) const {
+  out += kControlSequence;
+  out += std::to_string(column);
+  out += kCursorColumnFinal;
+}
+
 void ScreenPicture::appendCell(std::string& out, const Cell& cell) const {
   if (cell.length == 0)
     out += ' ';
@@ -359,6 +385,8 @@ void ScreenPicture::redraw() {
       if (!(cell.pen == drawing)) appendAttributes(out, drawing = cell.pen);
       appendCell(out, cell);
       column = c + cell.advance;
+      if (narrowStar_ && cell.length == 2 && std::string_view(cell.glyph, 2) == kWhiteStar)
+        appendColumn(out, column);
     }
   }
   // A wrap left pending comes back by drawing the glyph that ends the row

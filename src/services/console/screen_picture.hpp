@@ -2,10 +2,9 @@
 // very bytes the console sends, so that it can be drawn again as it stands:
 // Ctrl-L, a stop and continue, a window that changed size.
 //
-// It belongs to the console layer because it reads and writes the console's
-// own sequences (console_sequences.hpp); the terminal layer below converts
-// encodings and knows no sequence by its meaning. Every send is taken into
-// the picture and passed on unchanged.
+// It is the one place that reads the console's byte stream (its sequences
+// are named in console_sequences.hpp): it follows the cursor and shapes
+// what goes on to the terminal's writer, which converts encodings only.
 //
 // Each cell holds its glyph (Shift-JIS) and the display attributes it was
 // drawn with; the picture also holds the attributes in force, the cursor and
@@ -13,9 +12,20 @@
 // 80 is deferred, a two-column glyph never starts in column 80, tab stops
 // stand every 8 columns, a line feed on the bottom row scrolls, and clearing,
 // deleting lines and scrolling leave blank cells in the colours in force
-// (attributes such as blink are not kept there). On a UTF-8 terminal "☆" is
-// one column wide, its second column keeps what it showed, and it never ends
-// a row (see ScreenWriter).
+// (attributes such as blink are not kept there).
+//
+// What it adds to the bytes sent, so that every terminal shows the screen
+// alike:
+// - CR LF before a glyph that goes on to the next row: the wrap comes out the
+//   same on an 80-column terminal, which would wrap by itself, and on a
+//   wider one, which would not.
+// - On a UTF-8 terminal "☆" is drawn one column wide or two depending on the
+//   terminal: ESC [ n G after it puts the cursor two columns on either way;
+//   its second column keeps what it showed, and it never ends a row (one
+//   kind of terminal would then leave the wrap pending, the other not).
+// - CR after ESC [ n M: the console the screens were designed for moves the
+//   cursor to column 1 on deleting lines, as ECMA-48 has it; today's
+//   terminals keep the column.
 #pragma once
 
 #include <algorithm>
@@ -103,11 +113,14 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // Takes `input` in from its start; returns how many bytes it took, fewer
   // than all when it ends in the start of a glyph or sequence.
   std::size_t take(std::string_view input);
+  // `extra` goes to the terminal before the byte at `at` of the send.
+  void insert(const char* at, std::string_view extra);
   static std::size_t glyphLength(std::string_view input, std::size_t i);
   static std::size_t sequenceEnd(std::string_view input, std::size_t i);
   // The text taken in once, or nullptr for a text too short to keep.
   const Kept* kept(std::string_view text);
-  void takeKept(const Kept& text);
+  // Takes `input`, whose bytes are `text`'s; returns how many bytes it took.
+  std::size_t takeKept(const Kept& text, std::string_view input);
   void glyph(std::string_view bytes);
   void control(unsigned char byte);
   void sequence(std::string_view parameters, char final, std::string_view whole);
@@ -121,6 +134,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   }
   void appendAttributes(std::string& out, Pen pen) const;
   void appendMove(std::string& out, int row, int column) const;
+  void appendColumn(std::string& out, int column) const;
   void appendCell(std::string& out, const Cell& cell) const;
 
   ScreenOutput& next_;
@@ -130,6 +144,10 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // the start of a control sequence.
   std::string carry_;
   std::string joined_;  // the carry and the next send, when there is a carry
+  // The send as the terminal gets it, once something was inserted into it,
+  // and where in the send the bytes not yet in it start.
+  std::string shaped_;
+  const char* unshaped_ = nullptr;
   // Texts taken in once, by where they were sent from.
   std::unordered_map<const char*, Kept> kept_;
   std::array<Row, kRows> rows_{};

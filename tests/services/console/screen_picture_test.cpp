@@ -118,13 +118,13 @@ TEST(ScreenPicture, RedrawOnAFreshTerminalShowsTheSameScreen) {
   }
 }
 
-// A long text is taken in once and then drawn into the picture from what
-// was kept. Sent whole, from the same place, it must leave the picture that
-// the same text sent a byte at a time (too short to be kept) leaves,
-// wherever the cursor stands.
-TEST(ScreenPicture, KeptTextLeavesThePictureThatGlyphByGlyphLeaves) {
+// A long text is taken in once and then drawn into the picture and sent
+// from what was kept. Sent whole, from the same place, it must leave the
+// picture and reach the terminal as the same text sent a byte at a time (too
+// short to be kept) does, wherever the cursor stands.
+TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
   const std::string text = toShiftJis("網膜ｷｰ abc\r\n☆　次の") + "\x80\x1b[5;35m" +
-                           toShiftJis("問診の内容は次の通りです。") + "\x1b[0m\tz";
+                           toShiftJis("問診の内容は次の通りです。") + "\x1b[0m\tz\x1b[2M";
   struct Case {
     const char* why;
     std::string before;  // sent first, a byte at a time
@@ -132,6 +132,7 @@ TEST(ScreenPicture, KeptTextLeavesThePictureThatGlyphByGlyphLeaves) {
   } cases[] = {
       {"from column 1, every run fits", "", text},
       {"from column 60 the first run wraps", "\x1b[3;60H", text},
+      {"after a glyph in column 80 the wrap is pending", "\x1b[3;80Hx", text},
       {"a pending wrap before a run of one column", "\x1b[3;80Hx", "z\r\n" + text},
       {"at the bottom row, where the line feed scrolls", "\x1b[25;1H", text},
       {"ending in a two-column glyph", "\x1b[4;10H", text + toShiftJis("網膜")},
@@ -141,24 +142,63 @@ TEST(ScreenPicture, KeptTextLeavesThePictureThatGlyphByGlyphLeaves) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     Drawn whole, single;
+    std::string kept, byByte;  // what reached the terminal
     for (char b : c.before) {
       whole.send(std::string_view(&b, 1));
       single.send(std::string_view(&b, 1));
     }
     // Twice from one place: taken in, then as kept.
     for (int time = 0; time < 2; ++time) {
-      whole.send(c.text);
-      for (char b : c.text) single.send(std::string_view(&b, 1));
+      kept += whole.send(c.text);
+      for (char b : c.text) byByte += single.send(std::string_view(&b, 1));
+      EXPECT_EQ(rdtest::printable(kept), rdtest::printable(byByte));
       EXPECT_EQ(whole.picture.cursor().row, single.picture.cursor().row);
       EXPECT_EQ(whole.picture.cursor().column, single.picture.cursor().column);
       EXPECT_EQ(whole.picture.lastGlyphCell().column, single.picture.lastGlyphCell().column);
       EXPECT_EQ(whole.picture.lastGlyphWidth(), single.picture.lastGlyphWidth());
     }
-    whole.send(toShiftJis("網").substr(1));
-    single.send(toShiftJis("網").substr(1));
+    kept += whole.send(toShiftJis("網").substr(1));
+    byByte += single.send(toShiftJis("網").substr(1));
+    EXPECT_EQ(rdtest::printable(kept), rdtest::printable(byByte));
     whole.picture.redraw();
     single.picture.redraw();
     EXPECT_EQ(rdtest::printable(whole.out.bytes()), rdtest::printable(single.out.bytes()));
+  }
+}
+
+// What the picture adds to the bytes on their way to the terminal, on a
+// UTF-8 terminal: after the star the cursor must stand two columns on,
+// however wide the terminal draws it; where the star would end in column 80
+// (one kind of terminal would then keep a wrap pending, the other not) or
+// start there, it starts the next row instead. A wrap is sent as CR LF, and
+// deleting lines is followed by CR.
+TEST(ScreenPicture, TerminalGetsTheWrapsAndMovesItNeeds) {
+  struct Case {
+    const char* why;
+    std::string before;  // sent first
+    std::vector<std::string> sends;
+    std::string after;  // what the terminal gets of the sends
+  };
+  const Case cases[] = {
+      {"a star inside the row", "\x1b[1;6H", {toShiftJis("☆")}, "\xe2\x98\x86\x1b[8G"},
+      {"a star ending in column 80", "\x1b[1;79H", {toShiftJis("☆")}, "\r\n\xe2\x98\x86\x1b[3G"},
+      {"a star starting in column 80", "\x1b[1;80H", {toShiftJis("☆")}, "\r\n\xe2\x98\x86\x1b[3G"},
+      {"a glyph after a wrap left pending", "\x1b[2;80Hx", {"y"}, "\r\ny"},
+      {"a two-column glyph cannot start in column 80", "\x1b[2;80H", {toShiftJis("網")}, "\r\n網"},
+      {"a lead byte at the end waits for its trail byte",
+       "\x1b[2;80H",
+       {toShiftJis("網").substr(0, 1), toShiftJis("網").substr(1)},
+       "\r\n網"},
+      {"deleting lines returns to column 1", "\x1b[3;5H", {"\x1b[2M"}, "\x1b[2M\r"},
+      {"ESC sent alone, then the rest of its sequence", "\x1b[3;5H", {"\x1b", "[8M"}, "\x1b[8M\r"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    Drawn d;
+    d.send(c.before);
+    std::string sent;
+    for (const std::string& bytes : c.sends) sent += d.send(bytes);
+    EXPECT_EQ(rdtest::printable(sent), rdtest::printable(c.after));
   }
 }
 

@@ -1,6 +1,5 @@
 // The terminal boundary of the output: Shift-JIS passes unchanged to a
-// Shift-JIS terminal and becomes UTF-8 elsewhere, glyph by glyph, with the
-// cursor model kept in step with what a real terminal does.
+// Shift-JIS terminal and becomes UTF-8 elsewhere, glyph by glyph.
 #include <gtest/gtest.h>
 
 #include <sys/wait.h>
@@ -44,9 +43,10 @@ TEST(ScreenWriter, ConvertsGlyphsAndKeepsControls) {
       {"a lead byte at the end of one send waits for its trail byte",
        {toShiftJis("網").substr(0, 1), toShiftJis("網").substr(1)},
        "網"},
-      {"ESC sent alone, then the rest of its sequence; deleting lines returns to column 1",
-       {"\x1b", "[8M"},
-       "\x1b[8M\r"},
+      {"ESC sent alone, then the rest of its sequence", {"\x1b", "[8M"}, "\x1b[8M"},
+      {"a lead byte at the end of the last send is held",
+       {"a" + toShiftJis("網").substr(0, 1)},
+       "a"},
       {"bytes that start no glyph become U+FFFD", {"\x80\xa0\xfd"}, "\uFFFD\uFFFD\uFFFD"},
       {"a lead byte with a bad trail byte: U+FFFD, then the byte", {"\x81\x0d"}, "\uFFFD\r"},
   };
@@ -62,89 +62,6 @@ TEST(ScreenWriter, ShiftJisTerminalGetsTheBytesUnchanged) {
   std::string bytes = toShiftJis("☆　網膜") + "\x1b[33m\x80";
   writer.send(bytes);
   EXPECT_EQ(out.bytes(), bytes);
-}
-
-// After the star the cursor must stand two columns on, however wide the
-// terminal draws it; where it would end in column 80 (one kind of terminal
-// would then keep a wrap pending, the other not) or start there, it starts
-// the next row instead.
-TEST(ScreenWriter, StarIsFollowedByTheColumnItEndsIn) {
-  struct Case {
-    const char* why;
-    int column;  // where the star is written
-    std::string after;
-  };
-  const Case cases[] = {
-      {"inside the row", 6, "\xe2\x98\x86\x1b[8G"},
-      {"ending in column 80", 79, "\r\n\xe2\x98\x86\x1b[3G"},
-      {"starting in column 80", 80, "\r\n\xe2\x98\x86\x1b[3G"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    CollectedOutput out;
-    ScreenWriter writer(out, TerminalEncoding::Utf8);
-    writer.send("\x1b[1;" + std::to_string(c.column) + "H");
-    out.clear();
-    writer.send(toShiftJis("☆"));
-    EXPECT_EQ(rdtest::printable(out.bytes()), rdtest::printable(c.after));
-  }
-}
-
-// A long text is converted once and then sent from what was kept. Sent
-// whole, from the same place, it must come out as the same text sent a byte
-// at a time (too short to be kept), wherever the cursor stands.
-TEST(ScreenWriter, KeptTextComesOutAsConvertedGlyphByGlyph) {
-  const std::string text = toShiftJis("網膜ｷｰ abc\r\n☆　次の") + "\x80\x1b[33m" +
-                           toShiftJis("問診の内容は次の通りです。");
-  struct Case {
-    const char* why;
-    std::string before;  // sent first, a byte at a time
-    std::string text;
-  } cases[] = {
-      {"from column 1, every run fits", "", text},
-      {"from column 60 the first run wraps", "\x1b[3;60H", text},
-      {"after a glyph in column 80 the wrap is pending", "\x1b[3;80Hx", text},
-      {"a pending wrap before a run of one column", "\x1b[3;80Hx", "z\r\n" + text},
-      {"a lead byte at the end waits for the next send", "",
-       text + std::string(20, 'y') + toShiftJis("網").substr(0, 1)},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.why);
-    CollectedOutput kept, byByte;
-    ScreenWriter whole(kept, TerminalEncoding::Utf8);
-    ScreenWriter single(byByte, TerminalEncoding::Utf8);
-    for (char b : c.before) {
-      whole.send(std::string_view(&b, 1));
-      single.send(std::string_view(&b, 1));
-    }
-    // Twice from one place: converted, then as kept.
-    for (int time = 0; time < 2; ++time) {
-      whole.send(c.text);
-      for (char b : c.text) single.send(std::string_view(&b, 1));
-      EXPECT_EQ(rdtest::printable(kept.bytes()), rdtest::printable(byByte.bytes()));
-      // Both left the cursor in one place: a star after them says which
-      // column it stands in, and whether a wrap is pending.
-      whole.send(toShiftJis("☆"));
-      single.send(toShiftJis("☆"));
-      EXPECT_EQ(rdtest::printable(kept.bytes()), rdtest::printable(byByte.bytes()));
-    }
-    whole.send(toShiftJis("網").substr(1));
-    single.send(toShiftJis("網").substr(1));
-    EXPECT_EQ(rdtest::printable(kept.bytes()), rdtest::printable(byByte.bytes()));
-  }
-}
-
-// A text whose bytes change in place is converted anew.
-TEST(ScreenWriter, TextChangedInPlaceIsConvertedAnew) {
-  CollectedOutput out;
-  ScreenWriter writer(out, TerminalEncoding::Utf8);
-  std::string text = toShiftJis("視力差位で眼鏡を望む度合いは？両眼の視力差");
-  writer.send(text);
-  writer.send("\r\n");
-  out.clear();
-  text.replace(0, 2, toShiftJis("網"));
-  writer.send(text);
-  EXPECT_EQ(rdtest::fromShiftJis(text), out.bytes());
 }
 
 // The same session, given to a Shift-JIS terminal, is the UTF-8 one's bytes
