@@ -29,19 +29,23 @@ TEST(ScreenSvg, CellsAsTheyShow) {
     std::string output;    // terminal output, UTF-8
     std::string expected;  // a part of the picture
   } cases[] = {
-      {"a wide glyph takes two cells, the narrow one after it starts in the third", "あa",
-       "<text x=\"0\" y=\"15\" textLength=\"20\">あ</text>\n"
-       "<text x=\"20\" y=\"15\" textLength=\"10\">a</text>"},
+      {"every glyph at its own cell: a wide one takes two, the narrow one after it starts in "
+       "the third, whether or not the renderer stretches a run to a length",
+       "\xef\xbe\x8fあa",  // half-width katakana MA, a wide glyph, a narrow one
+       "<text y=\"15\"><tspan x=\"0\">\xef\xbe\x8f</tspan><tspan x=\"10\">あ</tspan>"
+       "<tspan x=\"30\">a</tspan></text>"},
       {"the highlight of the agreement table: magenta, blinking", "\x1b[5;35m0.7",
-       "<text x=\"0\" y=\"15\" textLength=\"30\" fill=\"#c0c\" class=\"blink\">0.7</text>"},
+       "<text y=\"15\" fill=\"#c0c\" class=\"blink\"><tspan x=\"0\">0</tspan><tspan "
+       "x=\"10\">.</tspan><tspan x=\"20\">7</tspan></text>"},
       {"a blank ends a run; a row and column of its own", "ab\x1b[2;5Hc",
-       "<text x=\"40\" y=\"35\" textLength=\"10\">c</text>"},
+       "<text y=\"35\"><tspan x=\"40\">c</tspan></text>"},
       {"a background colour, blanks included", "\x1b[43m  ",
        "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#cc0\"/>"},
       {"reverse video: the default colours swapped", "\x1b[7mx",
        "<rect x=\"0\" y=\"0\" width=\"10\" height=\"20\" fill=\"#ddd\"/>\n"
-       "<text x=\"0\" y=\"15\" textLength=\"10\" fill=\"#000\">x</text>"},
-      {"XML's own characters escaped", "<&>", ">&lt;&amp;&gt;</text>"},
+       "<text y=\"15\" fill=\"#000\"><tspan x=\"0\">x</tspan></text>"},
+      {"XML's own characters escaped", "<&>",
+       ">&lt;</tspan><tspan x=\"10\">&amp;</tspan><tspan x=\"20\">&gt;</tspan></text>"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);

@@ -65,8 +65,10 @@ bool blank(const CellInfo& cell) {
   return cell.text == " " || cell.text == "\u3000" || cell.width == 0;
 }
 
-// Runs of glyphs of one look and one width, each stretched to exactly its
-// cells so that wide and narrow glyphs keep their columns in any font.
+// Runs of glyphs of one look, each glyph placed at its own cell, so that wide
+// and narrow glyphs keep their columns in any font. A position of its own for
+// each glyph, because some renderers neither stretch a run to a length nor
+// take a list of positions.
 void glyphs(const VtermScreen& screen, int row, std::string& svg) {
   int col = 1;
   while (col <= screen.cols()) {
@@ -76,23 +78,18 @@ void glyphs(const VtermScreen& screen, int row, std::string& svg) {
       continue;
     }
     const Look look = lookOf(first);
-    std::string text;
-    int end = col;
-    while (end <= screen.cols()) {
-      const CellInfo cell = screen.cell(row, end);
-      if (blank(cell) || cell.width != first.width || !(lookOf(cell) == look)) break;
-      text += cell.text;
-      end += cell.width;
-    }
-    svg += "<text x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" +
-           std::to_string((row - 1) * kCellHeight + kBaseline) + "\" textLength=\"" +
-           std::to_string((end - col) * kCellWidth) + "\"";
+    svg += "<text y=\"" + std::to_string((row - 1) * kCellHeight + kBaseline) + "\"";
     if (look.fg != 7) svg += " fill=\"" + std::string(kPalette[look.fg]) + "\"";
     if (look.blink) svg += " class=\"blink\"";
     svg += '>';
-    svg += escaped(text);
+    while (col <= screen.cols()) {
+      const CellInfo cell = screen.cell(row, col);
+      if (blank(cell) || !(lookOf(cell) == look)) break;
+      svg += "<tspan x=\"" + std::to_string((col - 1) * kCellWidth) + "\">" + escaped(cell.text) +
+             "</tspan>";
+      col += cell.width;
+    }
     svg += "</text>\n";
-    col = end;
   }
 }
 
