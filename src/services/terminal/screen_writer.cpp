@@ -30,15 +30,44 @@ void ScreenWriter::send(std::string_view bytes) {
     joined_.assign(carry_).append(bytes);
     carry_.clear();
     input = joined_;
+  } else if (const Converted* text = converted(bytes)) {
+    sink_.write(text->sent);
+    return;
   }
+  char* out = convert(input);
+  if (out != out_.get()) sink_.write({out_.get(), static_cast<std::size_t>(out - out_.get())});
+}
+
+const ScreenWriter::Converted* ScreenWriter::converted(std::string_view text) {
+  // Short texts (a key's echo, a number, a sequence) cost no more to convert
+  // than to look up; a text that ends in a lead byte waits for its trail byte.
+  if (text.size() < 32 || isLeadByte(static_cast<unsigned char>(text.back()))) return nullptr;
+  auto found = kept_.find(text.data());
+  if (found != kept_.end()) {
+    if (found->second.text == text) return &found->second;
+    // A place whose bytes change (a text made as it goes, a send the
+    // console shaped) would be converted to be kept again each time.
+    kept_.erase(found);
+    return nullptr;
+  }
+  // The program's own texts are a few dozen; texts made as it goes (a
+  // repeated entry) are let go of all together before they could pile up.
+  if (kept_.size() == 256) kept_.clear();
+  Converted& kept = kept_[text.data()];
+  kept.text.assign(text);
+  char* out = convert(text);
+  kept.sent.assign(out_.get(), out);
+  return &kept;
+}
+
+char* ScreenWriter::convert(std::string_view input) {
   // At most 3 bytes out for one byte in: U+FFFD.
   std::size_t most = input.size() * 3;
   if (most > outSize_) {
     outSize_ = std::max(most, 2 * outSize_);
     out_ = std::make_unique_for_overwrite<char[]>(outSize_);
   }
-  char* const start = out_.get();
-  char* out = start;
+  char* out = out_.get();
   const std::size_t size = input.size();
   for (std::size_t i = 0; i < size;) {
     // Runs below 0x80 (text, controls, sequences) are copied whole.
@@ -66,7 +95,7 @@ void ScreenWriter::send(std::string_view bytes) {
     out = put(out, cp932::kSingleBytes[b]);
     ++i;
   }
-  if (out != start) sink_.write({start, static_cast<std::size_t>(out - start)});
+  return out;
 }
 
 }  // namespace retinadiag

@@ -7,12 +7,16 @@
 // reach the terminal as they were sent; a byte that is no glyph becomes
 // U+FFFD. The writer knows the encodings only: where the cursor stands and
 // what a sequence means is the console's business.
+//
+// A text sent again from the same place with the same bytes (the screens'
+// constant texts) is not converted again: the writer keeps what it became.
 #pragma once
 
 #include <cstddef>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 #include "services/terminal/encoding.hpp"
 #include "services/terminal/screen_output.hpp"
@@ -32,6 +36,15 @@ class ScreenWriter : public ScreenOutput {
   void send(std::string_view bytes) override;
 
  private:
+  struct Converted {
+    std::string text;
+    std::string sent;
+  };
+  // Converts `input` to out_; returns the end of what it made.
+  char* convert(std::string_view input);
+  // The text converted once, or nullptr for a text too short to keep.
+  const Converted* converted(std::string_view text);
+
   ByteSink& sink_;
   TerminalEncoding encoding_;
   // A lead byte kept from the last send, waiting for its trail byte.
@@ -40,6 +53,8 @@ class ScreenWriter : public ScreenOutput {
   // What one send makes, before it goes to the sink; grown as needed.
   std::unique_ptr<char[]> out_;
   std::size_t outSize_ = 0;
+  // Texts converted once, by where they were sent from.
+  std::unordered_map<const char*, Converted> kept_;
 };
 
 }  // namespace retinadiag

@@ -64,6 +64,28 @@ TEST(ScreenWriter, ShiftJisTerminalGetsTheBytesUnchanged) {
   EXPECT_EQ(out.bytes(), bytes);
 }
 
+// A long text is converted once and then sent from what was kept; one whose
+// bytes change in place is converted anew, each time they change.
+TEST(ScreenWriter, KeptTextIsConvertedAnewWhenItChanges) {
+  CollectedOutput out;
+  ScreenWriter writer(out, TerminalEncoding::Utf8);
+  const std::string before = "視力差位で眼鏡を望む度合いは？両眼の視力差";
+  std::string text = toShiftJis(before);
+  for (const char* first : {"網", "膜", "網"}) {
+    SCOPED_TRACE(first);
+    writer.send(text);
+    writer.send(text);
+    EXPECT_EQ(out.bytes(), before + before);
+    out.clear();
+    text.replace(0, 2, toShiftJis(first));
+    std::string after = rdtest::fromShiftJis(text);
+    writer.send(text);
+    EXPECT_EQ(out.bytes(), after);
+    out.clear();
+    text = toShiftJis(before);
+  }
+}
+
 // The same session, given to a Shift-JIS terminal, is the UTF-8 one's bytes
 // before conversion: nothing but the encoding differs.
 TEST(ScreenWriter, WholeSessionDiffersOnlyInEncoding) {
