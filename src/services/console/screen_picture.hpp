@@ -104,6 +104,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     std::size_t cellsFrom, cellsTo;  // its cells in `cells`; empty: taken in each time
     int width, lastWidth;            // its columns, and those of its last glyph
   };
+  // No runs yet: the text was sent once.
   struct Kept {
     std::string text;
     std::vector<Cell> cells;
