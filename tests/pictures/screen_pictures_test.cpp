@@ -7,6 +7,8 @@
 #include <set>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "pictures/screen_svg.hpp"
 #include "support/program_run.hpp"
@@ -76,6 +78,52 @@ TEST(ScreenPictures, CommittedPicturesAreCurrent) {
     SCOPED_TRACE(name);
     EXPECT_TRUE(contents(dir.path() / name) == contents(committed / name))
         << "docs/screens/" << name << " is not what the program draws now";
+  }
+}
+
+// A translator sees every text of the file in place: each one, replaced by a
+// marker of its own, shows in some picture. The record keys' names are never
+// shown on a screen.
+TEST(ScreenPictures, EveryTextOfTheFileIsShown) {
+  rdtest::TempDir dir;
+  const fs::path file = dir.path() / "marked.toml";
+  std::vector<std::pair<std::string, std::string>> marks;  // name, marker
+  {
+    std::ifstream shipped(RETINADIAG_SOURCE_DIR "/data/retinadiag-texts.toml");
+    std::ofstream marked(file);
+    for (std::string line; std::getline(shipped, line);) {
+      const std::size_t eq = line.find(" = \"");
+      if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
+      const std::string name = line.substr(0, eq);
+      const std::string marker = "@" + std::to_string(marks.size()) + "@";
+      const bool shown = name.rfind("store.", 0) != 0;
+      marked << name << " = \"" << (shown ? marker : name) << "\"\n";
+      if (shown) marks.emplace_back(name, marker);
+    }
+  }
+  ASSERT_GT(marks.size(), 10u);
+  rdtest::RunOptions o;
+  o.program = RETINADIAG_SCREEN_PICTURES;
+  o.args = {file.string(), (dir.path() / "out").string()};
+  rdtest::RunResult r = rdtest::runChild("", o);
+  ASSERT_TRUE(r.status.exitedWith(0)) << r.describe();
+
+  // The glyphs of all pictures, one line per run.
+  std::string shown;
+  for (const auto& entry : fs::directory_iterator(dir.path() / "out")) {
+    if (entry.path().extension() != ".svg") continue;
+    const std::string svg = contents(entry.path());
+    bool inTag = false;
+    for (char c : svg) {
+      if (c == '<') inTag = true;
+      if (!inTag) shown += c;
+      if (c == '>') inTag = false;
+    }
+    shown += '\n';
+  }
+  for (const auto& [name, marker] : marks) {
+    SCOPED_TRACE(name);
+    EXPECT_NE(shown.find(marker), std::string::npos) << name << " shows in no picture";
   }
 }
 
