@@ -189,7 +189,7 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
 std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
   for (const Run& run : text.runs) {
     if (run.cellsTo > run.cellsFrom && !pendingWrap_ && column_ + run.width - 1 <= kColumns) {
-      Cell* cell = &at(row_, column_);
+      Cell* cell = drawing(column_, run.width);
       for (std::size_t k = run.cellsFrom; k < run.cellsTo; ++k, ++cell) {
         *cell = text.cells[k];
         cell->pen = pen_;
@@ -217,12 +217,19 @@ ScreenPicture::Cell ScreenPicture::blank() const {
   return cell;
 }
 
-// One blank row made, then copied: filling every cell on its own costs
-// many times more, at every clear of the screen.
-void ScreenPicture::blankRows(Row* first, Row* last) {
-  if (first == last) return;
-  first->fill(blank());
-  std::fill(first + 1, last, *first);
+void ScreenPicture::blankRows(Row** first, Row** last) {
+  for (Row** row = first; row != last; ++row) {
+    (*row)->drawn = 0;
+    (*row)->blank = blank();
+  }
+}
+
+ScreenPicture::Cell* ScreenPicture::drawing(int column, int count) {
+  Row& row = *rows_[static_cast<std::size_t>(row_ - 1)];
+  auto from = row.cells.begin() + column - 1;
+  if (row.drawn < column - 1) std::fill(row.cells.begin() + row.drawn, from, row.blank);
+  row.drawn = std::max(row.drawn, column - 1 + count);
+  return &*from;
 }
 
 void ScreenPicture::glyph(std::string_view bytes) {
@@ -234,12 +241,14 @@ void ScreenPicture::glyph(std::string_view bytes) {
     control('\n');
   }
   int end = column_ + width - 1;
-  at(row_, column_) = Cell{pen_,
-                           {bytes[0], bytes.size() > 1 ? bytes[1] : '\0'},
-                           static_cast<std::uint8_t>(bytes.size()),
-                           static_cast<std::uint8_t>(width)};
   // A narrow star leaves its second column as it was.
-  if (width == 2 && !star) at(row_, column_ + 1) = Cell{pen_, {}, 0, 0};
+  bool rightHalf = width == 2 && !star;
+  Cell* cells = drawing(column_, rightHalf ? 2 : 1);
+  cells[0] = Cell{pen_,
+                  {bytes[0], bytes.size() > 1 ? bytes[1] : '\0'},
+                  static_cast<std::uint8_t>(bytes.size()),
+                  static_cast<std::uint8_t>(width)};
+  if (rightHalf) cells[1] = Cell{pen_, {}, 0, 0};
   lastGlyph_ = {row_ + scrolled_, column_};
   lastGlyphWidth_ = width;
   if (end >= kColumns) {
@@ -260,8 +269,8 @@ void ScreenPicture::lineFeed() {
     ++row_;
     return;
   }
-  Row* bottom = rows_.begin() + height_;
-  std::move(rows_.begin() + 1, bottom, rows_.begin());
+  Row** bottom = rows_.begin() + height_;
+  std::rotate(rows_.begin(), rows_.begin() + 1, bottom);
   blankRows(bottom - 1, bottom);
   ++scrolled_;
 }
@@ -309,8 +318,8 @@ void ScreenPicture::sequence(std::string_view parameters, char final, std::strin
       // The rows below move up; the cursor goes to column 1, as on the
       // console the screens were designed for.
       int count = std::min(std::max(1, parameter(parameters, 0)), height_ - row_ + 1);
-      Row* bottom = rows_.begin() + height_;
-      std::move(rows_.begin() + row_ - 1 + count, bottom, rows_.begin() + row_ - 1);
+      Row** bottom = rows_.begin() + height_;
+      std::rotate(rows_.begin() + row_ - 1, rows_.begin() + row_ - 1 + count, bottom);
       blankRows(bottom - count, bottom);
       column_ = 1;
       pendingWrap_ = false;

@@ -60,7 +60,11 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   ScreenPicture(ScreenOutput& next, TerminalEncoding encoding, int rows = kRows)
       : next_(next),
         narrowStar_(encoding == TerminalEncoding::Utf8),
-        height_(std::clamp(rows, 1, kRows)) {}
+        height_(std::clamp(rows, 1, kRows)) {
+    for (std::size_t i = 0; i < kRows; ++i) rows_[i] = &rowStore_[i];
+  }
+  // It points into itself.
+  ScreenPicture(const ScreenPicture&) = delete;
 
   void send(std::string_view bytes) override;
 
@@ -95,7 +99,13 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     bool rightHalf() const { return advance == 0; }
     friend bool operator==(const Cell&, const Cell&) = default;
   };
-  using Row = std::array<Cell, kColumns>;
+  // The cells from `drawn` on show `blank`: clearing a row costs no more
+  // than what was drawn on it.
+  struct Row {
+    std::array<Cell, kColumns> cells{};
+    int drawn = 0;
+    Cell blank{};
+  };
 
   // A text taken in once: its runs of glyphs as cells, with their widths,
   // and the bytes between them, which are taken in each time.
@@ -129,9 +139,12 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   void lineFeed();
   // A blank cell in the colours in force.
   Cell blank() const;
-  void blankRows(Row* first, Row* last);
-  Cell& at(int row, int column) {
-    return rows_[static_cast<std::size_t>(row - 1)][static_cast<std::size_t>(column - 1)];
+  void blankRows(Row** first, Row** last);
+  // The `count` cells from `column` on in the cursor's row, to be drawn.
+  Cell* drawing(int column, int count);
+  const Cell& at(int row, int column) const {
+    const Row& shown = *rows_[static_cast<std::size_t>(row - 1)];
+    return column <= shown.drawn ? shown.cells[static_cast<std::size_t>(column - 1)] : shown.blank;
   }
   void appendAttributes(std::string& out, Pen pen) const;
   void appendMove(std::string& out, int row, int column) const;
@@ -151,7 +164,10 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   const char* unshaped_ = nullptr;
   // Texts taken in once, by where they were sent from.
   std::unordered_map<const char*, Kept> kept_;
-  std::array<Row, kRows> rows_{};
+  std::array<Row, kRows> rowStore_{};
+  // The rows by their place on the screen: scrolling and deleting lines move
+  // these only.
+  std::array<Row*, kRows> rows_{};
   int row_ = 1;
   int column_ = 1;
   bool pendingWrap_ = false;
