@@ -95,7 +95,9 @@ TEST(ScreenPictures, EveryTextOfTheFileIsShown) {
       const std::size_t eq = line.find(" = \"");
       if (line.empty() || line[0] == '#' || eq == std::string::npos) continue;
       const std::string name = line.substr(0, eq);
-      const std::string marker = "@" + std::to_string(marks.size()) + "@";
+      std::string marker = "@";
+      marker += std::to_string(marks.size());
+      marker += '@';
       const bool shown = name.rfind("store.", 0) != 0;
       marked << name << " = \"" << (shown ? marker : name) << "\"\n";
       if (shown) marks.emplace_back(name, marker);

@@ -45,7 +45,7 @@ TEST(ScreenWriter, ConvertsGlyphsAndKeepsControls) {
        "網"},
       {"ESC sent alone, then the rest of its sequence", {"\x1b", "[8M"}, "\x1b[8M"},
       {"a lead byte at the end of the last send is held",
-       {"a" + toShiftJis("網").substr(0, 1)},
+       {toShiftJis("a網").substr(0, 2)},
        "a"},
       {"bytes that start no glyph become U+FFFD", {"\x80\xa0\xfd"}, "\uFFFD\uFFFD\uFFFD"},
       {"a lead byte with a bad trail byte: U+FFFD, then the byte", {"\x81\x0d"}, "\uFFFD\r"},
