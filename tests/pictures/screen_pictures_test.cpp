@@ -43,6 +43,8 @@ TEST(ScreenSvg, CellsAsTheyShow) {
        "<text y=\"35\"><tspan x=\"40\">c</tspan></text>"},
       {"a background colour, blanks included", "\x1b[43m  ",
        "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#cc0\"/>"},
+      {"a wide glyph on a background colour: both its cells coloured", "\x1b[43mあ",
+       "<rect x=\"0\" y=\"0\" width=\"20\" height=\"20\" fill=\"#cc0\"/>"},
       {"reverse video: the default colours swapped", "\x1b[7mx",
        "<rect x=\"0\" y=\"0\" width=\"10\" height=\"20\" fill=\"#ddd\"/>\n"
        "<text y=\"15\" fill=\"#000\"><tspan x=\"0\">x</tspan></text>"},

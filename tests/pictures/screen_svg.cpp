@@ -42,13 +42,20 @@ std::string escaped(std::string_view text) {
   return out;
 }
 
+// The background of a cell; the right half of a wide glyph has that of the
+// glyph, since libvterm keeps no colours of its own for it.
+int backgroundAt(const VtermScreen& screen, int row, int col) {
+  const CellInfo cell = screen.cell(row, col);
+  return lookOf(cell.width == 0 && col > 1 ? screen.cell(row, col - 1) : cell).bg;
+}
+
 // Runs of cells of one colour as rectangles, where the colour is not black.
 void backgrounds(const VtermScreen& screen, int row, std::string& svg) {
   int col = 1;
   while (col <= screen.cols()) {
-    const int bg = lookOf(screen.cell(row, col)).bg;
+    const int bg = backgroundAt(screen, row, col);
     int end = col + 1;
-    while (end <= screen.cols() && lookOf(screen.cell(row, end)).bg == bg) ++end;
+    while (end <= screen.cols() && backgroundAt(screen, row, end) == bg) ++end;
     if (bg != 0) {
       svg += "<rect x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" +
              std::to_string((row - 1) * kCellHeight) + "\" width=\"" +
