@@ -89,7 +89,7 @@ class Parser {
     columns = 0;
     for (std::size_t i = 0; i < utf8.size();) {
       Utf8Char c = decodeUtf8(std::string_view(utf8).substr(i));
-      if (c.length == 0) fail(line, gettext("the text is not valid UTF-8"));
+      if (c.length == 0) fail(line, gettext("the line is not UTF-8; save the file as UTF-8"));
       if (c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F))
         fail(line, formatted(gettext("the text holds a control character (%s)"),
                              codePoint(c.code).c_str()));
@@ -162,6 +162,15 @@ std::string readAll(const std::filesystem::path& file) {
   return bytes;
 }
 
+bool isUtf8(std::string_view s) {
+  while (!s.empty()) {
+    const std::size_t length = decodeUtf8(s).length;
+    if (length == 0) return false;
+    s.remove_prefix(length);
+  }
+  return true;
+}
+
 std::string_view trimmed(std::string_view s) {
   while (!s.empty() && (s.front() == ' ' || s.front() == '\t')) s.remove_prefix(1);
   while (!s.empty() && (s.back() == ' ' || s.back() == '\t' || s.back() == '\r'))
@@ -191,6 +200,10 @@ Wording loadWording(const std::filesystem::path& file) {
     std::size_t end = unread.find('\n');
     std::string_view line = trimmed(unread.substr(0, end));
     unread.remove_prefix(end == std::string_view::npos ? unread.size() : end + 1);
+    // A file saved as UTF-16 or Shift-JIS fails here, on its first such line
+    // (a comment, too), rather than as a line of a wrong form.
+    if (!isUtf8(line))
+      parser.fail(lineNumber, gettext("the line is not UTF-8; save the file as UTF-8"));
     if (line.empty() || line.front() == '#') continue;
     auto equals = line.find('=');
     if (equals == std::string_view::npos)
