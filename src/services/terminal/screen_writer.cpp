@@ -40,23 +40,35 @@ void ScreenWriter::send(std::string_view bytes) {
 
 const ScreenWriter::Converted* ScreenWriter::converted(std::string_view text) {
   // Short texts (a key's echo, a number, a sequence) cost no more to convert
-  // than to look up; a text that ends in a lead byte waits for its trail byte.
-  if (text.size() < 32 || isLeadByte(static_cast<unsigned char>(text.back()))) return nullptr;
+  // than to look up.
+  if (text.size() < 32) return nullptr;
   auto found = kept_.find(text.data());
-  if (found != kept_.end()) {
-    if (found->second.text == text) return &found->second;
+  if (found == kept_.end()) {
+    // A text sent once (each in a session of one pass) costs more to keep
+    // than to convert: it is kept when it comes again.
+    // The program's own texts are a few dozen; texts made as it goes (a
+    // repeated entry) are let go of all together before they could pile up.
+    if (kept_.size() == 256) kept_.clear();
+    kept_[text.data()].text.assign(text);
+    return nullptr;
+  }
+  Converted& kept = found->second;
+  if (kept.text != text) {
     // A place whose bytes change (a text made as it goes, a send the
-    // console shaped) would be converted to be kept again each time.
+    // console shaped) would be converted to be kept anew each time.
     kept_.erase(found);
     return nullptr;
   }
-  // The program's own texts are a few dozen; texts made as it goes (a
-  // repeated entry) are let go of all together before they could pile up.
-  if (kept_.size() == 256) kept_.clear();
-  Converted& kept = kept_[text.data()];
-  kept.text.assign(text);
+  if (kept.converted) return &kept;
   char* out = convert(text);
+  if (!carry_.empty()) {
+    // It ends in a lead byte, which waits for its trail byte: sent as it
+    // comes, never kept (the console sends whole glyphs).
+    carry_.clear();
+    return nullptr;
+  }
   kept.sent.assign(out_.get(), out);
+  kept.converted = true;
   return &kept;
 }
 

@@ -39,6 +39,7 @@ class ScreenWriter : public ScreenOutput {
   struct Converted {
     std::string text;
     std::string sent;
+    bool converted = false;  // false: sent once so far
   };
   // Converts `input` to out_; returns the end of what it made.
   char* convert(std::string_view input);

@@ -44,9 +44,7 @@ TEST(ScreenWriter, ConvertsGlyphsAndKeepsControls) {
        {toShiftJis("網").substr(0, 1), toShiftJis("網").substr(1)},
        "網"},
       {"ESC sent alone, then the rest of its sequence", {"\x1b", "[8M"}, "\x1b[8M"},
-      {"a lead byte at the end of the last send is held",
-       {toShiftJis("a網").substr(0, 2)},
-       "a"},
+      {"a lead byte at the end of the last send is held", {toShiftJis("a網").substr(0, 2)}, "a"},
       {"bytes that start no glyph become U+FFFD", {"\x80\xa0\xfd"}, "\uFFFD\uFFFD\uFFFD"},
       {"a lead byte with a bad trail byte: U+FFFD, then the byte", {"\x81\x0d"}, "\uFFFD\r"},
   };
@@ -65,11 +63,12 @@ TEST(ScreenWriter, ShiftJisTerminalGetsTheBytesUnchanged) {
 }
 
 // A long text is converted once and then sent from what was kept; one whose
-// bytes change in place is converted anew, each time they change.
+// bytes change in place is converted anew, each time they change. It ends in
+// "る", whose second byte could also start a glyph.
 TEST(ScreenWriter, KeptTextIsConvertedAnewWhenItChanges) {
   CollectedOutput out;
   ScreenWriter writer(out, TerminalEncoding::Utf8);
-  const std::string before = "視力差位で眼鏡を望む度合いは？両眼の視力差";
+  const std::string before = "視力差位で眼鏡を望む度合いは？両眼の視力差がある";
   std::string text = toShiftJis(before);
   for (const char* first : {"網", "膜", "網"}) {
     SCOPED_TRACE(first);
@@ -84,6 +83,15 @@ TEST(ScreenWriter, KeptTextIsConvertedAnewWhenItChanges) {
     out.clear();
     text = toShiftJis(before);
   }
+  // One that ends in a lead byte is sent as it comes, however often: the
+  // lead byte waits for the next send.
+  std::string cut = toShiftJis(before + "網");
+  cut.pop_back();
+  for (int time = 0; time < 3; ++time) {
+    writer.send(cut);
+    writer.send(toShiftJis("網").substr(1));
+  }
+  EXPECT_EQ(out.bytes(), before + "網" + before + "網" + before + "網");
 }
 
 // The same session, given to a Shift-JIS terminal, is the UTF-8 one's bytes
