@@ -131,26 +131,9 @@ std::size_t ScreenPicture::sequenceEnd(std::string_view input, std::size_t i) {
 }
 
 const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
-  // Short texts (a key's echo, a number, a sequence) cost no more to take
-  // in than to look up.
-  if (text.size() < 32) return nullptr;
-  auto found = kept_.find(text.data());
-  if (found == kept_.end()) {
-    // A text sent once (each in a session of one pass) costs more to keep
-    // than to take in: it is kept when it comes again.
-    // The program's own texts are a few dozen; texts made as it goes are let
-    // go of all together before they could pile up.
-    if (kept_.size() == 256) kept_.clear();
-    kept_[text.data()].text.assign(text);
-    return nullptr;
-  }
-  Kept& kept = found->second;
-  if (kept.text != text) {
-    // A place whose bytes change would be kept anew each time.
-    kept_.erase(found);
-    return nullptr;
-  }
-  if (!kept.runs.empty()) return &kept;
+  Kept* found = kept_.find(text);
+  if (found == nullptr || !found->runs.empty()) return found;
+  Kept& kept = *found;
   kept.cells.reserve(text.size());  // a cell at most for each byte
   auto runOfGlyphs = [&kept] {
     return !kept.runs.empty() && kept.runs.back().cellsTo > kept.runs.back().cellsFrom;

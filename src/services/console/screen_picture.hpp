@@ -33,10 +33,10 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 #include <vector>
 
 #include "services/terminal/encoding.hpp"
+#include "services/terminal/kept_texts.hpp"
 #include "services/terminal/screen_output.hpp"
 #include "services/terminal/screen_redraw.hpp"
 
@@ -114,9 +114,8 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     std::size_t cellsFrom, cellsTo;  // its cells in `cells`; empty: taken in each time
     int width, lastWidth;            // its columns, and those of its last glyph
   };
-  // No runs yet: the text was sent once.
+  // No runs yet: not taken in as kept so far.
   struct Kept {
-    std::string text;
     std::vector<Cell> cells;
     std::vector<Run> runs;
   };
@@ -128,7 +127,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   void insert(const char* at, std::string_view extra);
   static std::size_t glyphLength(std::string_view input, std::size_t i);
   static std::size_t sequenceEnd(std::string_view input, std::size_t i);
-  // The text taken in once, or nullptr for a text too short to keep.
+  // The text taken in once; nullptr for a text not kept.
   const Kept* kept(std::string_view text);
   // Takes `input`, whose bytes are `text`'s; returns how many bytes it took.
   std::size_t takeKept(const Kept& text, std::string_view input);
@@ -163,7 +162,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   std::string shaped_;
   const char* unshaped_ = nullptr;
   // Texts taken in once, by where they were sent from.
-  std::unordered_map<const char*, Kept> kept_;
+  KeptTexts<Kept> kept_;
   std::array<Row, kRows> rowStore_{};
   // The rows by their place on the screen: scrolling and deleting lines move
   // these only.

@@ -30,36 +30,17 @@ void ScreenWriter::send(std::string_view bytes) {
     joined_.assign(carry_).append(bytes);
     carry_.clear();
     input = joined_;
-  } else if (const Converted* text = converted(bytes)) {
-    sink_.write(text->sent);
+  } else if (const std::string* text = converted(bytes)) {
+    sink_.write(*text);
     return;
   }
   char* out = convert(input);
   if (out != out_.get()) sink_.write({out_.get(), static_cast<std::size_t>(out - out_.get())});
 }
 
-const ScreenWriter::Converted* ScreenWriter::converted(std::string_view text) {
-  // Short texts (a key's echo, a number, a sequence) cost no more to convert
-  // than to look up.
-  if (text.size() < 32) return nullptr;
-  auto found = kept_.find(text.data());
-  if (found == kept_.end()) {
-    // A text sent once (each in a session of one pass) costs more to keep
-    // than to convert: it is kept when it comes again.
-    // The program's own texts are a few dozen; texts made as it goes (a
-    // repeated entry) are let go of all together before they could pile up.
-    if (kept_.size() == 256) kept_.clear();
-    kept_[text.data()].text.assign(text);
-    return nullptr;
-  }
-  Converted& kept = found->second;
-  if (kept.text != text) {
-    // A place whose bytes change (a text made as it goes, a send the
-    // console shaped) would be converted to be kept anew each time.
-    kept_.erase(found);
-    return nullptr;
-  }
-  if (kept.converted) return &kept;
+const std::string* ScreenWriter::converted(std::string_view text) {
+  std::string* kept = kept_.find(text);
+  if (kept == nullptr || !kept->empty()) return kept;
   char* out = convert(text);
   if (!carry_.empty()) {
     // It ends in a lead byte, which waits for its trail byte: sent as it
@@ -67,9 +48,8 @@ const ScreenWriter::Converted* ScreenWriter::converted(std::string_view text) {
     carry_.clear();
     return nullptr;
   }
-  kept.sent.assign(out_.get(), out);
-  kept.converted = true;
-  return &kept;
+  kept->assign(out_.get(), out);
+  return kept;
 }
 
 char* ScreenWriter::convert(std::string_view input) {

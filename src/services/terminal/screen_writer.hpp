@@ -16,9 +16,9 @@
 #include <memory>
 #include <string>
 #include <string_view>
-#include <unordered_map>
 
 #include "services/terminal/encoding.hpp"
+#include "services/terminal/kept_texts.hpp"
 #include "services/terminal/screen_output.hpp"
 
 namespace retinadiag {
@@ -36,15 +36,10 @@ class ScreenWriter : public ScreenOutput {
   void send(std::string_view bytes) override;
 
  private:
-  struct Converted {
-    std::string text;
-    std::string sent;
-    bool converted = false;  // false: sent once so far
-  };
   // Converts `input` to out_; returns the end of what it made.
   char* convert(std::string_view input);
-  // The text converted once, or nullptr for a text too short to keep.
-  const Converted* converted(std::string_view text);
+  // What the text became, converted once; nullptr for a text not kept.
+  const std::string* converted(std::string_view text);
 
   ByteSink& sink_;
   TerminalEncoding encoding_;
@@ -55,7 +50,7 @@ class ScreenWriter : public ScreenOutput {
   std::unique_ptr<char[]> out_;
   std::size_t outSize_ = 0;
   // Texts converted once, by where they were sent from.
-  std::unordered_map<const char*, Converted> kept_;
+  KeptTexts<std::string> kept_;
 };
 
 }  // namespace retinadiag
