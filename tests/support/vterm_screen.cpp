@@ -26,7 +26,7 @@ Utf8Scan scanUtf8(std::string_view s) {
   while (i < s.size()) {
     const unsigned char b = byte(i);
     std::size_t len = 0;
-    unsigned char lo = 0x80, hi = 0xBF;  // allowed range of the second byte
+    unsigned char lo = 0x80, hi = 0xBF;  // second byte must lie in lo..hi
     if (b < 0x80) {
       len = 1;
     } else if (b >= 0xC2 && b <= 0xDF) {

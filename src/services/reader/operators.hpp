@@ -16,8 +16,8 @@ struct Operator {
 };
 
 inline constexpr int kMaxPriority = 1200;
-// Priority allowed for an argument of f(...) or an element of a list, so
-// that "," separates them.
+// Highest priority of an argument of f(...) or an element of a list: below
+// that of ",", so a "," ends the argument instead of joining it.
 inline constexpr int kArgumentPriority = 999;
 
 // nullptr when the name is not an operator of that kind.
