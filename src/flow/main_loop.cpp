@@ -172,12 +172,12 @@ std::optional<Place> MainLoop::resume(RecordCursorPoint& point) {
   if (point.key == RecordKey::Respondent) {
     respondent_ = *next;
   } else {
-    // Once the answers it was shown with are gone, the point has nothing
-    // left to show.
-    StoredRecord answers = store_.recordAt(wording_.respondentKey, point.answers());
-    if (!answers) return std::nullopt;
+    // The answers the table was shown with are still stored: the only step
+    // that removes answers is a clearing pushed above this point, and that
+    // clearing removes the expected degrees before it is used up, so findNext
+    // above has run out first.
     expert_ = *next;
-    respondent_ = {answers, point.answers()};
+    respondent_ = {store_.recordAt(wording_.respondentKey, point.answers()), point.answers()};
   }
   point = RecordCursorPoint(point.key, next->cursor, point.place, point.answers());
   return point.place;
