@@ -3,23 +3,14 @@
 #include <iconv.h>
 
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+
+#include "support/hex_bytes.hpp"
 
 namespace rdtest {
 
 namespace {
-
-std::string hexBytes(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%s%02X", out.empty() ? "" : " ", static_cast<unsigned char>(c));
-    out += buf;
-  }
-  return out;
-}
 
 // Converts the whole input in one call, so EINVAL means the input itself
 // ends inside a character.

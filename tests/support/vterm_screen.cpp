@@ -7,6 +7,8 @@
 #include <stdexcept>
 #include <vector>
 
+#include "support/hex_bytes.hpp"
+
 namespace rdtest {
 
 // ---------------------------------------------------------------- UTF-8 ----
@@ -51,16 +53,6 @@ Utf8Scan scanUtf8(std::string_view s) {
     i += len;
   }
   return {std::nullopt, i};
-}
-
-std::string hexBytes(std::string_view s) {
-  std::string out;
-  for (char c : s) {
-    char buf[4];
-    std::snprintf(buf, sizeof buf, "%s%02X", out.empty() ? "" : " ", static_cast<unsigned char>(c));
-    out += buf;
-  }
-  return out;
 }
 
 void appendUtf8(std::string& out, uint32_t cp) {

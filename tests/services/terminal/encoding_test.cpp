@@ -4,12 +4,12 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 
 #include "services/terminal/encoding.hpp"
+#include "support/hex_bytes.hpp"
 #include "support/program_run.hpp"
 
 namespace {
@@ -71,28 +71,19 @@ int characters(std::string_view utf8) {
   return n;
 }
 
-std::string code(std::string_view bytes) {
-  std::string s;
-  char hex[4];
-  for (char b : bytes) {
-    std::snprintf(hex, sizeof hex, "%02X", static_cast<unsigned>(static_cast<unsigned char>(b)));
-    s += hex;
-  }
-  return s;
-}
-
 TEST(Cp932Tables, EveryByteAndPairOfBytesAsIconvReadsThem) {
   Iconv toUtf8("CP932", "UTF-8");
   int glyphs = 0;
   for (int first = 0; first < 256; ++first) {
     const std::string single(1, static_cast<char>(first));
-    ASSERT_EQ(glyphToUtf8(single), toUtf8(single)) << code(single);
+    ASSERT_EQ(glyphToUtf8(single), toUtf8(single)) << rdtest::hexBytes(single);
     for (int second = 0; second < 256; ++second) {
       const std::string pair = single + static_cast<char>(second);
       // A pair is one glyph only where iconv makes one character of it.
       std::string expected = toUtf8(pair);
       if (characters(expected) != 1) expected.clear();
-      ASSERT_EQ(rdtest::printable(glyphToUtf8(pair)), rdtest::printable(expected)) << code(pair);
+      ASSERT_EQ(rdtest::printable(glyphToUtf8(pair)), rdtest::printable(expected))
+          << rdtest::hexBytes(pair);
       glyphs += !expected.empty();
     }
   }
@@ -107,7 +98,8 @@ TEST(Cp932Tables, EveryCharacterAsIconvWritesIt) {
     if (c >= 0xD800 && c <= 0xDFFF) continue;  // surrogates have no UTF-8
     const std::string utf8 = utf8Of(c);
     const std::string expected = toCp932(utf8);
-    ASSERT_EQ(code(utf8ToGlyph(utf8)), code(expected)) << "U+" << std::hex << unsigned(c);
+    ASSERT_EQ(rdtest::hexBytes(utf8ToGlyph(utf8)), rdtest::hexBytes(expected))
+        << "U+" << std::hex << unsigned(c);
     coded += !expected.empty();
   }
   EXPECT_GT(coded, 7000);
