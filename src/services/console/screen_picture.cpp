@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 
 #include "services/console/console_sequences.hpp"
 
@@ -58,19 +59,15 @@ void ScreenPicture::send(std::string_view bytes) {
   // What the send ends in that is no whole glyph or sequence yet goes on
   // with the next send.
   const char* end = input.data() + took;
-  if (shaped_.empty()) {
-    if (end != unshaped_) next_.send({unshaped_, static_cast<std::size_t>(end - unshaped_)});
-  } else {
-    shaped_.append(unshaped_, end);
-    next_.send(shaped_);
-    shaped_.clear();
-  }
+  if (end != unshaped_) next_.send({unshaped_, static_cast<std::size_t>(end - unshaped_)});
   if (took < input.size()) carry_.assign(input.substr(took));
 }
 
 void ScreenPicture::insert(const char* at, std::string_view extra) {
-  shaped_.append(unshaped_, at);
-  shaped_.append(extra);
+  // The send goes on in pieces of its own bytes, so that a piece of a
+  // constant text is the same from one drawing to the next.
+  if (at != unshaped_) next_.send({unshaped_, static_cast<std::size_t>(at - unshaped_)});
+  next_.send(extra);
   unshaped_ = at;
 }
 
@@ -99,6 +96,11 @@ std::size_t ScreenPicture::take(std::string_view input) {
       control(b);
       ++i;
     } else {
+      std::size_t drawn = takeGlyphs(input, i);
+      if (drawn > i) {
+        i = drawn;
+        continue;
+      }
       std::size_t length = glyphLength(input, i);
       if (length == 0) break;  // keep the lead byte for its trail byte
       glyph(input.substr(i, length));
@@ -106,6 +108,50 @@ std::size_t ScreenPicture::take(std::string_view input) {
     }
   }
   return i;
+}
+
+// The glyphs from `i` on that land in the cursor's row as they come (no wrap
+// before or among them, no narrow star) are drawn in one go, as glyph()
+// would draw each; returns where they end.
+std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
+  if (pendingWrap_) return i;
+  const int room = kColumns - column_ + 1;
+  int width = 0, lastWidth = 0;
+  std::size_t end = i;
+  while (end < input.size()) {
+    auto b = static_cast<unsigned char>(input[end]);
+    if (b < 0x20 || b == 0x7F) break;
+    int length = 1;
+    if (isLeadByte(b)) {
+      if (end + 1 >= input.size()) break;  // its trail byte may come next
+      if (isTrailByte(static_cast<unsigned char>(input[end + 1]))) length = 2;
+    }
+    if (width + length > room) break;
+    if (narrowStar_ && length == 2 && input.substr(end, 2) == kWhiteStar) break;
+    width += length;
+    lastWidth = length;
+    end += static_cast<std::size_t>(length);
+  }
+  if (width == 0) return i;
+  Cell* cell = drawing(column_, width);
+  for (std::size_t k = i; k < end; ++cell) {
+    std::size_t length = glyphLength(input, k);
+    *cell = Cell{pen_,
+                 {input[k], length > 1 ? input[k + 1] : '\0'},
+                 static_cast<std::uint8_t>(length),
+                 static_cast<std::uint8_t>(length)};
+    if (length == 2) *++cell = Cell{pen_, {}, 0, 0};
+    k += length;
+  }
+  lastGlyph_ = {row_ + scrolled_, column_ + width - lastWidth};
+  lastGlyphWidth_ = lastWidth;
+  if (width == room) {
+    column_ = kColumns;
+    pendingWrap_ = true;
+  } else {
+    column_ += width;
+  }
+  return end;
 }
 
 // The bytes of the glyph at `i` (a byte that is neither a control nor ESC):
@@ -172,10 +218,17 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
 std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
   for (const Run& run : text.runs) {
     if (run.cellsTo > run.cellsFrom && !pendingWrap_ && column_ + run.width - 1 <= kColumns) {
+      // A kept cell's pen is all zero bits: OR-ing in the pen in force is a
+      // plain loop over words, which the compiler makes vector code of.
+      // The bounds are read once: the stores could otherwise be taken to
+      // change them.
       Cell* cell = drawing(column_, run.width);
-      for (std::size_t k = run.cellsFrom; k < run.cellsTo; ++k, ++cell) {
-        *cell = text.cells[k];
-        cell->pen = pen_;
+      const std::uint64_t pen = cellBits(Cell{pen_, {}, 0, 0});
+      const Cell* from = text.cells.data() + run.cellsFrom;
+      const std::size_t count = run.cellsTo - run.cellsFrom;
+      for (std::size_t k = 0; k < count; ++k) {
+        std::uint64_t bits = cellBits(from[k]) | pen;
+        std::memcpy(static_cast<void*>(cell + k), &bits, sizeof bits);
       }
       lastGlyph_ = {row_ + scrolled_, column_ + run.width - run.lastWidth};
       lastGlyphWidth_ = run.lastWidth;

@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -99,6 +100,12 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     bool rightHalf() const { return advance == 0; }
     friend bool operator==(const Cell&, const Cell&) = default;
   };
+  static_assert(sizeof(Cell) == sizeof(std::uint64_t));
+  static std::uint64_t cellBits(const Cell& cell) {
+    std::uint64_t bits;
+    std::memcpy(&bits, &cell, sizeof bits);
+    return bits;
+  }
   // The cells from `drawn` on show `blank`: clearing a row costs no more
   // than what was drawn on it.
   struct Row {
@@ -125,6 +132,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   std::size_t take(std::string_view input);
   // `extra` goes to the terminal before the byte at `at` of the send.
   void insert(const char* at, std::string_view extra);
+  std::size_t takeGlyphs(std::string_view input, std::size_t i);
   static std::size_t glyphLength(std::string_view input, std::size_t i);
   static std::size_t sequenceEnd(std::string_view input, std::size_t i);
   // The text taken in once; nullptr for a text not kept.
@@ -157,9 +165,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // the start of a control sequence.
   std::string carry_;
   std::string joined_;  // the carry and the next send, when there is a carry
-  // The send as the terminal gets it, once something was inserted into it,
-  // and where in the send the bytes not yet in it start.
-  std::string shaped_;
+  // Where in the send the bytes not yet passed on start.
   const char* unshaped_ = nullptr;
   // Texts taken in once, by where they were sent from.
   KeptTexts<Kept> kept_;
