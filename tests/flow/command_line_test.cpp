@@ -2,6 +2,7 @@
 // on it, and the terminal it is started on.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -216,6 +217,92 @@ TEST(CommandLine, WholePassAt80x24) {
       << s.screen().dump();
   s.send("m.\r");
   EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+}
+
+// Every cell's glyph and attributes, row by row, then the cursor. Of the
+// right half of a two-column glyph only its being one counts: libvterm keeps
+// in it the attributes of what stood there before.
+std::vector<std::string> cellsOf(const rdtest::VtermScreen& screen) {
+  std::vector<std::string> cells;
+  for (int row = 1; row <= screen.rows(); ++row)
+    for (int col = 1; col <= screen.cols(); ++col) {
+      rdtest::CellInfo c = screen.cell(row, col);
+      std::ostringstream cell;
+      cell << "row " << row << ", col " << col << ": \"" << c.text << '"';
+      if (c.width != 0)
+        cell << " bold " << c.bold << " blink " << c.blink << " reverse " << c.reverse << " fg "
+             << c.fg << " bg " << c.bg;
+      cells.push_back(cell.str());
+    }
+  std::ostringstream cursor;
+  cursor << "cursor " << screen.cursor();
+  cells.push_back(cursor.str());
+  return cells;
+}
+
+// Ctrl-L draws what the terminal shows, cell for cell, when reader messages
+// at the closing line run below row 25: on a terminal taller than 25 rows
+// from the start, after a window grown while running, and after it shrank
+// back (the rows above the cursor that no longer fit are gone, as in
+// scrolling).
+TEST(CommandLine, CtrlLDrawsWhatATerminalOfAnyHeightShows) {
+  struct Step {
+    const char* why;
+    int rows;  // 0: the size stays
+    int errors;
+  };
+  struct Case {
+    const char* why;
+    int startRows;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"30 rows from the start", 30, {{"messages to row 30 and on", 0, 5}}},
+      {"24 rows grown to 30, then shrunk back",
+       24,
+       {{"grown", 30, 0},
+        {"messages below row 25", 0, 3},
+        {"shrunk back", 24, 0},
+        {"messages at 24 rows", 0, 2}}},
+  };
+  const std::string closing = rdtest::designText("ClosingMenuText");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PtyOptions o;
+    o.rows = c.startRows;
+    PtySession s(o);
+    s.send("nn0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\rnnb");
+    ASSERT_TRUE(s.waitForText(closing)) << s.describe();
+    for (const Step& step : c.steps) {
+      SCOPED_TRACE(step.why);
+      if (step.rows != 0) {
+        // The screen first, so that it takes the program's redraw at its new size.
+        std::size_t from = s.output().size();
+        s.screen().resize(step.rows, 80);
+        s.resize(step.rows, 80);
+        ASSERT_TRUE(s.waitForOutput("\x1b[2J", from)) << s.describe();
+      }
+      for (int i = 0; i < step.errors; ++i) {
+        std::size_t from = s.output().size();
+        s.send("0.5 0.6.\r");
+        ASSERT_TRUE(s.waitForOutput("0.6.", from)) << s.describe();
+      }
+      s.readFor(std::chrono::milliseconds(150));
+      const std::vector<std::string> cells = cellsOf(s.screen());
+      const std::string shown = s.screen().dump();
+      const std::size_t from = s.output().size();
+      s.send("\x0c");
+      ASSERT_TRUE(s.waitForOutput("\x1b[2J", from)) << s.describe();
+      s.readFor(std::chrono::milliseconds(100));
+      const std::vector<std::string> redrawn = cellsOf(s.screen());
+      auto differ = std::mismatch(cells.begin(), cells.end(), redrawn.begin(), redrawn.end());
+      EXPECT_TRUE(differ.first == cells.end())
+          << "before Ctrl-L " << *differ.first << ", after " << *differ.second << "\n"
+          << shown << "after:\n"
+          << s.screen().dump();
+    }
+    s.send("m.\r");
+    EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+  }
 }
 
 // TERM=dumb cannot place the cursor: refused on a terminal before anything is

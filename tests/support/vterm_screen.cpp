@@ -197,6 +197,12 @@ int VtermScreen::rows() const {
 int VtermScreen::cols() const {
   return impl_->cols;
 }
+void VtermScreen::resize(int rows, int cols) {
+  if (rows < 1 || cols < 1) throw std::invalid_argument("VtermScreen needs at least 1x1");
+  vterm_set_size(impl_->vt, rows, cols);
+  impl_->rows = rows;
+  impl_->cols = cols;
+}
 
 CellInfo VtermScreen::cell(int row, int col) const {
   const VTermScreenCell c = impl_->rawCell(row, col);

@@ -62,6 +62,8 @@ class VtermScreen {
 
   int rows() const;
   int cols() const;
+  // A new size, as a window's: libvterm keeps the cursor's row in sight.
+  void resize(int rows, int cols);
 
   // Throws std::out_of_range outside the screen.
   CellInfo cell(int row, int col) const;

@@ -305,8 +305,8 @@ void ScreenPicture::lineFeed() {
     ++row_;
     return;
   }
-  Row** bottom = rows_.begin() + height_;
-  std::rotate(rows_.begin(), rows_.begin() + 1, bottom);
+  Row** bottom = rows_.data() + height_;
+  std::rotate(rows_.data(), rows_.data() + 1, bottom);
   blankRows(bottom - 1, bottom);
   ++scrolled_;
 }
@@ -337,7 +337,7 @@ void ScreenPicture::control(unsigned char byte) {
 void ScreenPicture::sequence(std::string_view parameters, char final, std::string_view whole) {
   auto clamp = [](int value, int high) { return std::clamp(value, 1, high); };
   if (whole == kClearScreen) {
-    blankRows(rows_.begin(), rows_.end());
+    blankRows(rows_.data(), rows_.data() + height_);
     return;
   }
   switch (final) {
@@ -354,8 +354,8 @@ void ScreenPicture::sequence(std::string_view parameters, char final, std::strin
       // The rows below move up; the cursor goes to column 1, as on the
       // console the screens were designed for.
       int count = std::min(std::max(1, parameter(parameters, 0)), height_ - row_ + 1);
-      Row** bottom = rows_.begin() + height_;
-      std::rotate(rows_.begin() + row_ - 1, rows_.begin() + row_ - 1 + count, bottom);
+      Row** bottom = rows_.data() + height_;
+      std::rotate(rows_.data() + row_ - 1, rows_.data() + row_ - 1 + count, bottom);
       blankRows(bottom - count, bottom);
       column_ = 1;
       pendingWrap_ = false;
@@ -419,6 +419,22 @@ void ScreenPicture::appendCell(std::string& out, const Cell& cell) const {
     out += ' ';
   else
     out.append(cell.glyph, cell.length);
+}
+
+void ScreenPicture::resize(int rows) {
+  rows = std::max(rows, 1);
+  if (row_ > rows) {
+    int gone = row_ - rows;
+    std::rotate(rows_.data(), rows_.data() + gone, rows_.data() + height_);
+    row_ -= gone;
+    scrolled_ += gone;
+  }
+  // Rows below the screen stay blank in the terminal's own colours, as a
+  // taller window shows them.
+  for (int row = rows; row < height_; ++row) *rows_[static_cast<std::size_t>(row)] = Row{};
+  while (rowStore_.size() < static_cast<std::size_t>(rows))
+    rows_.push_back(&rowStore_.emplace_back());
+  height_ = rows;
 }
 
 void ScreenPicture::redraw() {

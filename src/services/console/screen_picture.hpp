@@ -1,6 +1,8 @@
-// ScreenPicture: the 80x25 screen as the console has drawn it, kept from the
-// very bytes the console sends, so that it can be drawn again as it stands:
-// Ctrl-L, a stop and continue, a window that changed size.
+// ScreenPicture: the screen as the console has drawn it, kept from the very
+// bytes the console sends, so that it can be drawn again as it stands:
+// Ctrl-L, a stop and continue, a window that changed size. It is 80 columns
+// wide and as tall as the terminal (25 rows, the designed console's, when
+// the output has no size), so that it scrolls where the terminal does.
 //
 // It is the one place that reads the console's byte stream (its sequences
 // are named in console_sequences.hpp): it follows the cursor and shapes
@@ -32,6 +34,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <deque>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -57,12 +60,10 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   static constexpr int kColumns = 80;
 
   // `rows`: the terminal's height. One of 24 rows scrolls a row sooner than
-  // the designed console; a taller one is drawn as the designed 25 rows.
+  // the designed console, a taller one later.
   ScreenPicture(ScreenOutput& next, TerminalEncoding encoding, int rows = kRows)
-      : next_(next),
-        narrowStar_(encoding == TerminalEncoding::Utf8),
-        height_(std::clamp(rows, 1, kRows)) {
-    for (std::size_t i = 0; i < kRows; ++i) rows_[i] = &rowStore_[i];
+      : next_(next), narrowStar_(encoding == TerminalEncoding::Utf8) {
+    resize(rows);
   }
   // It points into itself.
   ScreenPicture(const ScreenPicture&) = delete;
@@ -72,6 +73,10 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // Sends the whole screen again, cursor and attributes in force included;
   // the picture stays as it is.
   void redraw() override;
+  // The terminal's new height. Shorter, it keeps the cursor's row in sight
+  // as terminals do: the rows above it that no longer fit go as in
+  // scrolling. Taller, blank rows come below.
+  void resize(int rows) override;
 
   // The cell where the last glyph was drawn, and its width in columns.
   ScreenCell lastGlyphCell() const { return lastGlyph_; }
@@ -160,7 +165,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
 
   ScreenOutput& next_;
   bool narrowStar_;
-  int height_;  // the rows in use; those below stay blank
+  int height_ = 0;  // the rows in use; those below stay blank
   // Bytes kept from the last send: a lead byte waiting for its trail byte, or
   // the start of a control sequence.
   std::string carry_;
@@ -169,10 +174,12 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   const char* unshaped_ = nullptr;
   // Texts taken in once, by where they were sent from.
   KeptTexts<Kept> kept_;
-  std::array<Row, kRows> rowStore_{};
+  // As many rows as the terminal ever had; a deque, so that growing it
+  // leaves the rows where they are.
+  std::deque<Row> rowStore_;
   // The rows by their place on the screen: scrolling and deleting lines move
   // these only.
-  std::array<Row*, kRows> rows_{};
+  std::vector<Row*> rows_;
   int row_ = 1;
   int column_ = 1;
   bool pendingWrap_ = false;

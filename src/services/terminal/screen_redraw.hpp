@@ -8,6 +8,8 @@ class ScreenRedraw {
  public:
   virtual ~ScreenRedraw() = default;
   virtual void redraw() = 0;
+  // The terminal's rows now, before it is drawn again after a new size.
+  virtual void resize(int rows) = 0;
 };
 
 }  // namespace retinadiag

@@ -227,7 +227,10 @@ void PosixTerminal::actOnSignals() {
     pendingSignal[SIGWINCH] = 0;
     // Too small, the screens would wrap wrongly: drawn once it is larger.
     std::optional<TerminalSize> size = outputTerminalSize();
-    if (size && largeEnough(*size)) redrawWanted_ = true;
+    if (size && largeEnough(*size)) {
+      redrawWanted_ = true;
+      newRows_ = size->rows;
+    }
   }
   if (pendingSignal[SIGTSTP]) {
     pendingSignal[SIGTSTP] = 0;
@@ -266,6 +269,8 @@ std::size_t PosixTerminal::read(char* buffer, std::size_t size) {
   for (;;) {
     actOnSignals();
     // Here, where no output of the program's is under way.
+    if (newRows_ != 0 && screen_) screen_->resize(newRows_);
+    newRows_ = 0;
     if (redrawWanted_ && screen_) screen_->redraw();
     redrawWanted_ = false;
     if (!inputWaiting()) flush();  // the screen goes out before the wait

@@ -68,7 +68,8 @@ class PosixTerminal : public ByteSource, public ByteSink {
   // the program.
   void leaveWith(std::string_view bytes);
   // What draws the screen again, at the next wait for input, after a stop
-  // and when the window has changed to a size the screens fit in.
+  // and when the window has changed to a size the screens fit in (told the
+  // new height first).
   void attach(ScreenRedraw& screen) { screen_ = &screen; }
 
   // Throws AbortExit on SIGINT, EndedBySignal on a signal that ends.
@@ -93,6 +94,7 @@ class PosixTerminal : public ByteSource, public ByteSink {
   termios saved_{};
   ScreenRedraw* screen_ = nullptr;
   bool redrawWanted_ = false;
+  int newRows_ = 0;  // the height of a window that changed size; 0: unchanged
 };
 
 }  // namespace retinadiag
