@@ -81,10 +81,10 @@ int colourIndex(const VTermColor& c, bool background) {
 
 }  // namespace
 
-std::optional<std::size_t> invalidUtf8Offset(std::string_view bytes, bool allow_cut_end) {
+std::optional<std::size_t> invalidUtf8Offset(std::string_view bytes) {
   const Utf8Scan scan = scanUtf8(bytes);
   if (scan.invalid) return scan.invalid;
-  if (!allow_cut_end && scan.complete != bytes.size()) return scan.complete;
+  if (scan.complete != bytes.size()) return scan.complete;
   return std::nullopt;
 }
 

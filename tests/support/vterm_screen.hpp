@@ -109,8 +109,8 @@ class VtermScreen {
 std::optional<std::string> firstDifference(const VtermScreen& a, const VtermScreen& b);
 
 // Position of the first byte that is not valid UTF-8 (overlong forms,
-// surrogates and values above U+10FFFF included), or nullopt. A sequence cut
-// short by the end of the input is reported only when allow_cut_end is false.
-std::optional<std::size_t> invalidUtf8Offset(std::string_view bytes, bool allow_cut_end = false);
+// surrogates and values above U+10FFFF included, and a sequence cut short by
+// the end of the input), or nullopt.
+std::optional<std::size_t> invalidUtf8Offset(std::string_view bytes);
 
 }  // namespace rdtest
