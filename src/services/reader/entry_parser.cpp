@@ -178,8 +178,8 @@ class EntryParser {
   }
 
   // name-term ::= name "(" arguments | "-" number | prefix-operator term | name
-  // Prefix operators have priority 200, and no operand position allows
-  // less, so their priority never clashes here.
+  // Prefix operators have priority 200, and no operand is read with a
+  // highest priority below that, so their priority never clashes here.
   Term nameTerm(int& priority) {
     const Word& word = peek();
     std::string letters = nameOf(word);

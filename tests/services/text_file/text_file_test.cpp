@@ -147,7 +147,7 @@ TEST(TextFile, EveryTextIsTheShiftJisOfTheFile) {
   }
 }
 
-TEST(TextFile, ReadsWhatTheFormatAllows) {
+TEST(TextFile, ReadsEveryFormTheFormatHas) {
   const std::string full = repeat("あ", 39), half = repeat("ｱ", 79);
   struct Case {
     const char* why;
