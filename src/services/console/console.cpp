@@ -1,5 +1,7 @@
 #include "services/console/console.hpp"
 
+#include <algorithm>
+#include <charconv>
 #include <string>
 
 namespace retinadiag {
@@ -17,10 +19,21 @@ void Console::newLine() {
 }
 
 void Console::sendSequence(std::string_view parameter, char final) {
-  std::string sequence(kControlSequence);
-  sequence += parameter;
-  sequence += final;
-  output_.send(sequence);
+  char sequence[kLongestSequence];
+  char* end = std::copy(kControlSequence.begin(), kControlSequence.end(), sequence);
+  end = std::copy(parameter.begin(), parameter.end(), end);
+  *end++ = final;
+  output_.send({sequence, static_cast<std::size_t>(end - sequence)});
+}
+
+void Console::sendNumbers(std::initializer_list<int> numbers, char final) {
+  char parameter[kLongestSequence - kControlSequence.size() - 1];
+  char* end = parameter;
+  for (int number : numbers) {
+    if (end != parameter) *end++ = ';';
+    end = std::to_chars(end, parameter + sizeof parameter, number).ptr;
+  }
+  sendSequence({parameter, static_cast<std::size_t>(end - parameter)}, final);
 }
 
 void Console::setAttributes(DisplayAttribute attribute) {
@@ -36,15 +49,15 @@ void Console::clearScreen() {
 }
 
 void Console::moveCursor(int row, int column) {
-  sendSequence(std::to_string(row) + ';' + std::to_string(column), kCursorPositionFinal);
+  sendNumbers({row, column}, kCursorPositionFinal);
 }
 
 void Console::cursorUp(int rows) {
-  sendSequence(std::to_string(rows), kCursorUpFinal);
+  sendNumbers({rows}, kCursorUpFinal);
 }
 
 void Console::deleteLines(int rows) {
-  sendSequence(std::to_string(rows), kDeleteLinesFinal);
+  sendNumbers({rows}, kDeleteLinesFinal);
 }
 
 void Console::putChar(char byte) {

@@ -4,6 +4,8 @@
 // named in console_sequences.hpp.
 #pragma once
 
+#include <cstddef>
+#include <initializer_list>
 #include <string_view>
 
 #include "services/console/console_sequences.hpp"
@@ -40,6 +42,11 @@ class Console : public MessageOutput {
  private:
   // ESC [ parameter final.
   void sendSequence(std::string_view parameter, char final);
+  // ESC [ numbers separated by ";" final; two numbers at most.
+  void sendNumbers(std::initializer_list<int> numbers, char final);
+  // ESC [, two numbers of an int each and ";" (longer than any attribute's
+  // parameters), and the final byte: built on the stack.
+  static constexpr std::size_t kLongestSequence = 2 + 2 * 11 + 1 + 1;
 
   ScreenOutput& output_;
   Colours colours_;

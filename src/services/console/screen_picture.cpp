@@ -1,8 +1,8 @@
 #include "services/console/screen_picture.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <cstring>
+#include <limits>
 
 #include "services/console/console_sequences.hpp"
 
@@ -22,18 +22,29 @@ bool isFinalByte(char b) {
   return b >= 0x40 && b <= 0x7E;
 }
 
-// The numbers of "a;b;...", with 0 for an empty one.
+// The numbers of "a;b;...", with 0 for an empty one and for one too large
+// for an int; a number ends at its first byte that is no digit.
 template <class Each>
 void forEachParameter(std::string_view parameters, Each each) {
-  for (;;) {
-    auto semicolon = parameters.find(';');
-    std::string_view number = parameters.substr(0, semicolon);
-    int value = 0;
-    std::from_chars(number.data(), number.data() + number.size(), value);
-    each(value);
-    if (semicolon == std::string_view::npos) return;
-    parameters.remove_prefix(semicolon + 1);
+  constexpr int kLargest = std::numeric_limits<int>::max();
+  int value = 0;
+  bool digits = true, tooLarge = false;
+  for (char c : parameters) {
+    if (c == ';') {
+      each(tooLarge ? 0 : value);
+      value = 0;
+      digits = true;
+      tooLarge = false;
+    } else if (digits && c >= '0' && c <= '9') {
+      if (value > (kLargest - (c - '0')) / 10)
+        tooLarge = true;
+      else
+        value = value * 10 + (c - '0');
+    } else {
+      digits = false;
+    }
   }
+  each(tooLarge ? 0 : value);
 }
 
 int parameter(std::string_view parameters, int index) {
@@ -336,7 +347,7 @@ void ScreenPicture::control(unsigned char byte) {
 
 void ScreenPicture::sequence(std::string_view parameters, char final, std::string_view whole) {
   auto clamp = [](int value, int high) { return std::clamp(value, 1, high); };
-  if (whole == kClearScreen) {
+  if (final == kClearScreen.back() && whole == kClearScreen) {
     blankRows(rows_.data(), rows_.data() + height_);
     return;
   }
