@@ -201,7 +201,7 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
     std::string_view code = text.substr(i, length);
     // A narrow star leaves the column after it as it was: taken in each time.
     if (length == 0 || (narrowStar_ && code == kWhiteStar)) {
-      if (kept.runs.empty() || runOfGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, 0});
+      if (kept.runs.empty() || runOfGlyphs()) kept.runs.push_back({i, i, 0, 0, 0});
       // Up to the next byte that may start a glyph: a sequence is skipped
       // as take() reads it.
       std::size_t next = i + std::max<std::size_t>(1, length);
@@ -210,7 +210,7 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
       i = next;
       continue;
     }
-    if (!runOfGlyphs()) kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0, 0});
+    if (!runOfGlyphs()) kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0});
     Run& run = kept.runs.back();
     auto width = static_cast<std::uint8_t>(length);
     kept.cells.push_back(Cell{{}, {code[0], length > 1 ? code[1] : '\0'}, width, width});
@@ -218,41 +218,49 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
     run.to = i + length;
     run.cellsTo = kept.cells.size();
     run.width += width;
-    run.lastWidth = width;
     i += length;
   }
   return &kept;
 }
 
-// A run of glyphs that fits in the row is drawn as it is: no wrap comes
-// before or inside it, so each glyph would have landed just there.
+// The part of a run of glyphs that fits in the row is drawn as it is: no
+// wrap comes before or inside it, so each glyph would have landed just
+// there. A glyph's cells are as many as its bytes, so the rest of the run
+// starts that many bytes on and is taken in byte by byte.
 std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
   for (const Run& run : text.runs) {
-    if (run.cellsTo > run.cellsFrom && !pendingWrap_ && column_ + run.width - 1 <= kColumns) {
-      // A kept cell's pen is all zero bits: OR-ing in the pen in force is a
-      // plain loop over words, which the compiler makes vector code of.
-      // The bounds are read once: the stores could otherwise be taken to
-      // change them.
-      Cell* cell = drawing(column_, run.width);
-      const std::uint64_t pen = cellBits(Cell{pen_, {}, 0, 0});
+    int fits = 0;
+    if (run.cellsTo > run.cellsFrom && !pendingWrap_) {
+      fits = std::min(run.width, kColumns - column_ + 1);
       const Cell* from = text.cells.data() + run.cellsFrom;
-      const std::size_t count = run.cellsTo - run.cellsFrom;
-      for (std::size_t k = 0; k < count; ++k) {
-        std::uint64_t bits = cellBits(from[k]) | pen;
-        std::memcpy(static_cast<void*>(cell + k), &bits, sizeof bits);
+      if (fits < run.width && from[fits].rightHalf()) --fits;
+      if (fits > 0) {
+        // A kept cell's pen is all zero bits: OR-ing in the pen in force is
+        // a plain loop over words, which the compiler makes vector code of.
+        // The bounds are read once: the stores could otherwise be taken to
+        // change them.
+        Cell* cell = drawing(column_, fits);
+        const std::uint64_t pen = cellBits(Cell{pen_, {}, 0, 0});
+        const auto count = static_cast<std::size_t>(fits);
+        for (std::size_t k = 0; k < count; ++k) {
+          std::uint64_t bits = cellBits(from[k]) | pen;
+          std::memcpy(static_cast<void*>(cell + k), &bits, sizeof bits);
+        }
+        int lastWidth = from[fits - 1].rightHalf() ? 2 : 1;
+        lastGlyph_ = {row_ + scrolled_, column_ + fits - lastWidth};
+        lastGlyphWidth_ = lastWidth;
+        if (column_ + fits - 1 >= kColumns) {
+          column_ = kColumns;
+          pendingWrap_ = true;
+        } else {
+          column_ += fits;
+        }
       }
-      lastGlyph_ = {row_ + scrolled_, column_ + run.width - run.lastWidth};
-      lastGlyphWidth_ = run.lastWidth;
-      if (column_ + run.width - 1 >= kColumns) {
-        column_ = kColumns;
-        pendingWrap_ = true;
-      } else {
-        column_ += run.width;
-      }
-      continue;
     }
-    std::size_t took = take(input.substr(run.from, run.to - run.from));
-    if (took < run.to - run.from) return run.from + took;  // only the last run can
+    const auto start = run.from + static_cast<std::size_t>(fits);
+    if (start == run.to) continue;
+    std::size_t took = take(input.substr(start, run.to - start));
+    if (took < run.to - start) return start + took;  // only the last run can
   }
   return input.size();
 }

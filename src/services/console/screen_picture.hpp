@@ -124,7 +124,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   struct Run {
     std::size_t from, to;            // its bytes in the text
     std::size_t cellsFrom, cellsTo;  // its cells in `cells`; empty: taken in each time
-    int width, lastWidth;            // its columns, and those of its last glyph
+    int width;                       // its columns, as many as its bytes and its cells
   };
   // No runs yet: not taken in as kept so far.
   struct Kept {
