@@ -128,6 +128,8 @@ std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
   if (pendingWrap_) return i;
   const int room = kColumns - column_ + 1;
   int width = 0, lastWidth = 0;
+  // Each glyph is stored as it is read; the row counts them as drawn after.
+  Cell* cells = drawing(column_, 0);
   std::size_t end = i;
   while (end < input.size()) {
     auto b = static_cast<unsigned char>(input[end]);
@@ -138,22 +140,19 @@ std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
       if (isTrailByte(static_cast<unsigned char>(input[end + 1]))) length = 2;
     }
     if (width + length > room) break;
-    if (narrowStar_ && length == 2 && input.substr(end, 2) == kWhiteStar) break;
+    if (length == 1) {
+      cells[width] = Cell{pen_, {input[end], '\0'}, 1, 1};
+    } else {
+      if (narrowStar_ && input.substr(end, 2) == kWhiteStar) break;
+      cells[width] = Cell{pen_, {input[end], input[end + 1]}, 2, 2};
+      cells[width + 1] = Cell{pen_, {}, 0, 0};
+    }
     width += length;
     lastWidth = length;
     end += static_cast<std::size_t>(length);
   }
   if (width == 0) return i;
-  Cell* cell = drawing(column_, width);
-  for (std::size_t k = i; k < end; ++cell) {
-    std::size_t length = glyphLength(input, k);
-    *cell = Cell{pen_,
-                 {input[k], length > 1 ? input[k + 1] : '\0'},
-                 static_cast<std::uint8_t>(length),
-                 static_cast<std::uint8_t>(length)};
-    if (length == 2) *++cell = Cell{pen_, {}, 0, 0};
-    k += length;
-  }
+  drawing(column_, width);
   lastGlyph_ = {row_ + scrolled_, column_ + width - lastWidth};
   lastGlyphWidth_ = lastWidth;
   if (width == room) {
