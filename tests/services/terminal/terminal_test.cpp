@@ -194,7 +194,9 @@ TEST(Terminal, StopsWithItsJobAndComesBackAfterEachContinue) {
   ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
   // At the closing menu, where its yellow background is in force.
   s.send(std::string(kWholePass).substr(0, sizeof kWholePass - 4));
-  ASSERT_TRUE(s.waitForText("MS-DOS")) << s.describe();
+  // All of the menu drawn, else the screen kept for the comparison below
+  // would be half drawn.
+  ASSERT_TRUE(s.waitForText(rdtest::designText("ClosingMenuText"))) << s.describe();
   for (int round = 1; round <= 5; ++round) {
     SCOPED_TRACE("stop " + std::to_string(round));
     const std::size_t before = s.output().size();
