@@ -122,19 +122,18 @@ void raiseByDefault(int signal) {
   raise(signal);
 }
 
-// SIGTSTP's own stop, with SIGTSTP and SIGCONT blocked. The kernel drops a
-// pending stop when a continue comes, so only a continue that came before
-// the stop was raised has to be looked for: then there is nothing to stop.
+// SIGTSTP's own stop, with SIGTSTP blocked and SIGCONT handled. The kernel
+// drops a pending stop when a continue comes, and a pending continue when a
+// stop is raised: a continue that came before the raise is known only by
+// recordContinue having run, and then there is nothing to stop.
 void stopUnlessContinued() {
   sigset_t stop;
   sigemptyset(&stop);
   sigaddset(&stop, SIGTSTP);
   ::signal(SIGTSTP, SIG_DFL);
   raise(SIGTSTP);
-  sigset_t pending;
-  sigpending(&pending);
-  if (sigismember(&pending, SIGCONT)) ::signal(SIGTSTP, SIG_IGN);  // drops it
-  sigprocmask(SIG_UNBLOCK, &stop, nullptr);                        // stopped here until continued
+  if (pendingSignal[SIGCONT]) ::signal(SIGTSTP, SIG_IGN);  // drops it
+  sigprocmask(SIG_UNBLOCK, &stop, nullptr);                // stopped here until continued
   sigprocmask(SIG_BLOCK, &stop, nullptr);
   install(SIGTSTP, recordSignal);
 }
@@ -243,14 +242,13 @@ void PosixTerminal::actOnSignals() {
 }
 
 // Leaves the terminal as it was found while stopped. The continue that ends
-// the stop is recorded as the signal masks are put back, and taken by
+// the stop is recorded by its handler as it comes, and taken by
 // actOnSignals: raw mode again.
 void PosixTerminal::suspend() {
-  sigset_t stopAndContinue, old;
-  sigemptyset(&stopAndContinue);
-  sigaddset(&stopAndContinue, SIGTSTP);
-  sigaddset(&stopAndContinue, SIGCONT);
-  sigprocmask(SIG_BLOCK, &stopAndContinue, &old);
+  sigset_t stop, old;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  sigprocmask(SIG_BLOCK, &stop, &old);
   // A continue since the stop was asked for: the job already goes on.
   if (!pendingSignal[SIGCONT]) {
     bool wasRaw = raw_;
