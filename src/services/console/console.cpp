@@ -19,15 +19,19 @@ void Console::newLine() {
 }
 
 void Console::sendSequence(std::string_view parameter, char final) {
-  char sequence[kLongestSequence];
+  char sequence[kControlSequence.size() + kLongestParameters + 1];
   char* end = std::copy(kControlSequence.begin(), kControlSequence.end(), sequence);
   end = std::copy(parameter.begin(), parameter.end(), end);
   *end++ = final;
   output_.send({sequence, static_cast<std::size_t>(end - sequence)});
 }
 
-void Console::sendNumbers(std::initializer_list<int> numbers, char final) {
-  char parameter[kLongestSequence - kControlSequence.size() - 1];
+template <std::size_t Count>
+void Console::sendNumbers(const int (&numbers)[Count], char final) {
+  // A sign and ten digits a number, and the ";" between them.
+  constexpr std::size_t longest = Count * 12 - 1;
+  static_assert(longest <= kLongestParameters, "more numbers than a sequence holds");
+  char parameter[longest];
   char* end = parameter;
   for (int number : numbers) {
     if (end != parameter) *end++ = ';';

@@ -5,7 +5,6 @@
 #pragma once
 
 #include <cstddef>
-#include <initializer_list>
 #include <string_view>
 
 #include "services/console/console_sequences.hpp"
@@ -40,13 +39,13 @@ class Console : public MessageOutput {
   void writeSpaces(int count);
 
  private:
-  // ESC [ parameter final.
+  // ESC [ parameter final, built on the stack; the parameter is at most
+  // kLongestParameters bytes (attributes are checked when they compile,
+  // numbers by their count).
   void sendSequence(std::string_view parameter, char final);
   // ESC [ numbers separated by ";" final; two numbers at most.
-  void sendNumbers(std::initializer_list<int> numbers, char final);
-  // ESC [, two numbers of an int each and ";" (longer than any attribute's
-  // parameters), and the final byte: built on the stack.
-  static constexpr std::size_t kLongestSequence = 2 + 2 * 11 + 1 + 1;
+  template <std::size_t Count>
+  void sendNumbers(const int (&numbers)[Count], char final);
 
   ScreenOutput& output_;
   Colours colours_;

@@ -13,6 +13,7 @@
 //   BEL (7)            the console bell
 #pragma once
 
+#include <cstddef>
 #include <string_view>
 
 namespace retinadiag {
@@ -26,13 +27,24 @@ inline constexpr char kCursorColumnFinal = 'G';
 inline constexpr char kDeleteLinesFinal = 'M';
 inline constexpr char kAttributesFinal = 'm';
 inline constexpr std::string_view kLineBreak = "\r\n";
+// The longest parameters the console sends: two numbers of an int each
+// (a sign and ten digits) and the ";" between them.
+inline constexpr std::size_t kLongestParameters = 2 * 11 + 1;
 inline constexpr char kBell = 7;
 
 // A display attribute: the SGR parameters sent between ESC [ and m, as one
 // sequence, and those sent instead on a console without colours (none where
 // the attribute is a colour alone, so the attributes in force stay as they
 // would with the colour).
+// An attribute whose parameters are longer than kLongestParameters does not
+// compile: the console builds its sequence in a buffer of that size.
 struct DisplayAttribute {
+  consteval DisplayAttribute(std::string_view shown, std::string_view plain)
+      : parameters(shown), withoutColours(plain) {
+    if (shown.size() > kLongestParameters || plain.size() > kLongestParameters)
+      throw "display attribute parameters longer than kLongestParameters";
+  }
+
   std::string_view parameters;
   std::string_view withoutColours;
 

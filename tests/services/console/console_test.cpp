@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -31,6 +32,11 @@ TEST(Console, EachOperationSendsItsSequenceInOnePiece) {
       {"clearing puts the cursor home as the designed console did",
        [](Console& c) { c.clearScreen(); }, "\x1b[2J\x1b[H"},
       {"a cursor move, row first", [](Console& c) { c.moveCursor(23, 10); }, "\x1b[23;10H"},
+      {"the longest numbers fill the sequence's buffer and are not cut",
+       [](Console& c) {
+         c.moveCursor(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
+       },
+       "\x1b[-2147483648;-2147483648H"},
       {"eight rows up", [](Console& c) { c.cursorUp(8); }, "\x1b[8A"},
       {"eight rows deleted", [](Console& c) { c.deleteLines(8); }, "\x1b[8M"},
       {"a line break is CR LF", [](Console& c) { c.newLine(); }, "\r\n"},
