@@ -26,6 +26,13 @@ void ScreenWriter::send(std::string_view bytes) {
     return;
   }
   std::string_view input = bytes;
+  // Sequences, numbers and echoes are all below 0x80: they go out as sent.
+  if (carry_.empty() && std::all_of(bytes.begin(), bytes.end(), [](char byte) {
+        return static_cast<unsigned char>(byte) < 0x80;
+      })) {
+    sink_.write(bytes);
+    return;
+  }
   if (!carry_.empty()) {
     joined_.assign(carry_).append(bytes);
     carry_.clear();

@@ -47,6 +47,8 @@ TEST(ScreenWriter, ConvertsGlyphsAndKeepsControls) {
       {"a lead byte at the end of the last send is held", {toShiftJis("a網").substr(0, 2)}, "a"},
       {"bytes that start no glyph become U+FFFD", {"\x80\xa0\xfd"}, "\uFFFD\uFFFD\uFFFD"},
       {"a lead byte with a bad trail byte: U+FFFD, then the byte", {"\x81\x0d"}, "\uFFFD\r"},
+      // A send below 0x80 goes out as it is, unless a lead byte waits before it.
+      {"a held lead byte, then a control byte in the next send", {"\x81", "\x0d"}, "\uFFFD\r"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
