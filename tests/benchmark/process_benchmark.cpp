@@ -16,14 +16,16 @@
 #include <unistd.h>
 
 #include <chrono>
-#include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -43,29 +45,11 @@ std::string fileBytes(const std::string& path) {
   return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
-// A directory of its own for the keys and the output, removed at the end.
-class Scratch {
- public:
-  Scratch() {
-    char dir[] = "/tmp/retinadiag-bench-XXXXXX";
-    if (!mkdtemp(dir)) fail("mkdtemp");
-    dir_ = dir;
-  }
-  ~Scratch() {
-    for (const std::string& file : files_) std::remove(file.c_str());
-    rmdir(dir_.c_str());
-  }
-  std::string file(const std::string& name, const std::string& bytes) {
-    std::string path = dir_ + "/" + name;
-    std::ofstream(path, std::ios::binary) << bytes;
-    files_.push_back(path);
-    return path;
-  }
-
- private:
-  std::string dir_;
-  std::vector<std::string> files_;
-};
+// Writes `bytes` to a new file at `path` and gives the path.
+std::string writtenFile(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+  return path.string();
+}
 
 struct ChildCost {
   double cpuSeconds;  // user and system
@@ -117,11 +101,11 @@ ChildCost run(const std::vector<std::string>& argv, const std::string& in, const
 // writing the program's own output to /dev/null, and its writes per pass.
 void BM_SessionBesideCat(benchmark::State& state) {
   const auto passes = state.range(0);
-  Scratch scratch;
+  rdtest::TempDir scratch;
   std::string keys;
   for (std::int64_t i = 0; i < passes; ++i) keys += kPass;
-  const std::string keyFile = scratch.file("keys", keys);
-  const std::string outFile = scratch.file("out", "");
+  const std::string keyFile = writtenFile(scratch.path() / "keys", keys);
+  const std::string outFile = writtenFile(scratch.path() / "out", "");
   run({RETINADIAG_BINARY}, keyFile, outFile);
   const std::string output = fileBytes(outFile);
   double program = 0, cat = 0;
