@@ -83,13 +83,13 @@ class Parser {
 
   // The text as Shift-JIS, checked character by character; returns its
   // columns. A character must come back from Shift-JIS as itself: "¥" would
-  // become 0x5C and show as "\".
+  // become 0x5C and show as "\". The text is UTF-8: its whole line was
+  // checked, and resolving an escape only drops a backslash.
   std::string toShiftJis(const std::string& utf8, int line, int& columns) const {
     std::string sjis;
     columns = 0;
     for (std::size_t i = 0; i < utf8.size();) {
       Utf8Char c = decodeUtf8(std::string_view(utf8).substr(i));
-      if (c.length == 0) fail(line, gettext("the line is not UTF-8; save the file as UTF-8"));
       if (c.code < 0x20 || (c.code >= 0x7F && c.code <= 0x9F))
         fail(line, formatted(gettext("the text holds a control character (%s)"),
                              codePoint(c.code).c_str()));
