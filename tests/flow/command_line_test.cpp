@@ -323,17 +323,10 @@ TEST(CommandLine, DumbTerminal) {
   EXPECT_EQ(r.out.rfind("\x1b[2J", 0), 0u) << r.describe();
 }
 
-std::string sourceTexts() {
-  std::ifstream file(RETINADIAG_SOURCE_DIR "/data/retinadiag-texts.toml", std::ios::binary);
-  std::ostringstream text;
-  text << file.rdbuf();
-  return text.str();
-}
-
 // --texts FILE: that file is read instead of the one beside the program,
 // through the same loader, so its faults are told as the usual file's are.
 TEST(CommandLine, TextsFileNamed) {
-  const std::string texts = sourceTexts();
+  const std::string& texts = rdtest::shippedFile();
   const std::string heading = "answer.heading1 = \"";
   const std::size_t at = texts.find(heading) + heading.size();
   const std::string reworded = texts.substr(0, at) + "改めた見出し" + texts.substr(at);

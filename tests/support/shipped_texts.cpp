@@ -1,13 +1,30 @@
 #include "support/shipped_texts.hpp"
 
 #include <fstream>
+#include <sstream>
 #include <stdexcept>
 
 namespace rdtest {
+namespace {
+
+// A literal: tests read the texts while their own constants are made.
+constexpr const char* kPath = RETINADIAG_SOURCE_DIR "/data/retinadiag-texts.toml";
+
+}  // namespace
+
+const std::string& shippedFile() {
+  static const std::string bytes = [] {
+    std::ifstream in(kPath, std::ios::binary);
+    if (!in) throw std::runtime_error(std::string(kPath) + ": cannot be read");
+    std::ostringstream all;
+    all << in.rdbuf();
+    return all.str();
+  }();
+  return bytes;
+}
 
 std::string shippedText(const std::string& name) {
-  const std::string path = std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml";
-  std::ifstream in(path, std::ios::binary);
+  std::istringstream in(shippedFile());
   for (std::string line; std::getline(in, line);) {
     if (line.rfind(name + " = \"", 0) != 0) continue;
     const std::size_t start = name.size() + 4;
@@ -17,7 +34,7 @@ std::string shippedText(const std::string& name) {
       text += quoted[i] == '\\' ? quoted[++i] : quoted[i];
     return text;
   }
-  throw std::out_of_range(path + " gives no " + name);
+  throw std::out_of_range(std::string(kPath) + " gives no " + name);
 }
 
 }  // namespace rdtest

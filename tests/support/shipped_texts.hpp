@@ -7,6 +7,9 @@
 
 namespace rdtest {
 
+// The whole file, as its bytes.
+const std::string& shippedFile();
+
 // The UTF-8 text given for `name` (e.g. "review.heading"), unescaped; throws
 // std::out_of_range naming a name the file does not give.
 std::string shippedText(const std::string& name);

@@ -26,24 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace retinadiag;
+using rdtest::shippedFile;
 
 const std::string kTitle = rdtest::designLine("TitleBoxText", 2);
 
-std::string readFile(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream all;
-  all << in.rdbuf();
-  return all.str();
-}
-
 void writeFile(const fs::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-const std::string& dataFile() {
-  static const std::string text =
-      readFile(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
-  return text;
 }
 
 std::vector<std::string> linesOf(const std::string& text) {
@@ -61,7 +49,7 @@ std::string joined(const std::vector<std::string>& lines, const char* end = "\n"
 
 // The number of the data file's line that gives `name`.
 int lineOf(const std::string& name) {
-  std::vector<std::string> lines = linesOf(dataFile());
+  std::vector<std::string> lines = linesOf(shippedFile());
   for (std::size_t i = 0; i < lines.size(); ++i)
     if (lines[i].rfind(name + " = ", 0) == 0) return static_cast<int>(i + 1);
   ADD_FAILURE() << name << " not in the data file";
@@ -71,7 +59,7 @@ int lineOf(const std::string& name) {
 // The data file with the line of `name` replaced (removed when `line` is
 // empty).
 std::string replaced(const std::string& name, const std::string& line) {
-  std::vector<std::string> lines = linesOf(dataFile());
+  std::vector<std::string> lines = linesOf(shippedFile());
   auto at = lines.begin() + (lineOf(name) - 1);
   if (line.empty())
     lines.erase(at);
@@ -81,15 +69,15 @@ std::string replaced(const std::string& name, const std::string& line) {
 }
 
 std::string appended(const std::string& line) {
-  return dataFile() + line + "\n";
+  return shippedFile() + line + "\n";
 }
 int appendedLine() {
-  return static_cast<int>(linesOf(dataFile()).size()) + 1;
+  return static_cast<int>(linesOf(shippedFile()).size()) + 1;
 }
 
 // The data file made `size` bytes long by a comment at its end.
 std::string paddedTo(std::size_t size) {
-  std::string text = dataFile() + "#";
+  std::string text = shippedFile() + "#";
   text.append(size - text.size() - 1, 'x');
   return text + "\n";
 }
@@ -161,9 +149,9 @@ TEST(TextFile, ReadsEveryFormTheFormatHas) {
       {"# inside the quotes is text; after them a comment",
        replaced("abort.text", R"(abort.text = "#1" # note)"), "abort.text", "#1"},
       {"an empty text", replaced("abort.text", R"(abort.text = "")"), "abort.text", ""},
-      {"CR LF line ends", joined(linesOf(dataFile()), "\r\n"), "abort.text",
+      {"CR LF line ends", joined(linesOf(shippedFile()), "\r\n"), "abort.text",
        rdtest::shippedText("abort.text")},
-      {"a byte order mark, as some editors write", "\xEF\xBB\xBF" + dataFile(), "abort.text",
+      {"a byte order mark, as some editors write", "\xEF\xBB\xBF" + shippedFile(), "abort.text",
        rdtest::shippedText("abort.text")},
       {"79 full-width columns fit the heading",
        replaced("answer.heading1", "answer.heading1 = \"" + full + "a\""), "answer.heading1",
@@ -221,8 +209,8 @@ TEST(TextFile, NamesTheLineAndTheFault) {
        replaced("abort.text", "abort.text = \"\xC0\xAF\""), lineOf("abort.text"), "UTF-8"},
       {"nor is a surrogate", replaced("abort.text", "abort.text = \"\xED\xA0\x80\""),
        lineOf("abort.text"), "UTF-8"},
-      {"a UTF-16 byte order mark: the first line, a comment, is not UTF-8", "\xFF\xFE" + dataFile(),
-       1, "save the file as UTF-8"},
+      {"a UTF-16 byte order mark: the first line, a comment, is not UTF-8",
+       "\xFF\xFE" + shippedFile(), 1, "save the file as UTF-8"},
       {"a comment in Shift-JIS: the file is not UTF-8", appended("# \x82\xA0"), appendedLine(),
        "save the file as UTF-8"},
       {"80 full-width columns are too wide for the heading",
@@ -412,7 +400,7 @@ TEST(TextFile, ProgramRefusesAnUnreadableFile) {
   TempDir dir;
   fs::path program = copyProgram(dir);
   fs::path file = program.parent_path() / kTextFileName;
-  writeFile(file, dataFile());
+  writeFile(file, shippedFile());
   fs::permissions(file, fs::perms::none);
   rdtest::RunOptions o;
   o.program = program.string();
