@@ -12,6 +12,7 @@
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
+#include "support/shipped_texts.hpp"
 
 namespace {
 
@@ -22,7 +23,7 @@ using rdtest::ScriptedKeys;
 // As the terminal shows them: the message, the abort text of the data file,
 // white, a line break and the attributes off.
 const std::string kMemoryMessage = rdtest::designText("OutOfMemoryText");
-const std::string kAbortText = "問診を中断しました。";
+const std::string kAbortText = rdtest::shippedText("abort.text");
 const std::string kAbortEnd = kMemoryMessage + kAbortText + "\x1b[37m\r\n\x1b[0m";
 
 const std::string kPass = "nn0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\rnnbn.\r";
