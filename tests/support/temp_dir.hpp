@@ -3,6 +3,8 @@
 
 #include <stdlib.h>
 
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <stdexcept>
 #include <string>
@@ -12,10 +14,12 @@ namespace rdtest {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern =
+    const std::string pattern =
         (std::filesystem::temp_directory_path() / "retinadiag-test-XXXXXX").string();
-    if (!mkdtemp(pattern.data())) throw std::runtime_error("mkdtemp failed");
-    path_ = pattern;
+    std::string name = pattern;  // mkdtemp fills in the X's
+    if (!mkdtemp(name.data()))
+      throw std::runtime_error("cannot make a directory " + pattern + ": " + std::strerror(errno));
+    path_ = name;
   }
   ~TempDir() {
     std::error_code ignored;
