@@ -12,6 +12,7 @@
 
 #include "pictures/screen_svg.hpp"
 #include "support/program_run.hpp"
+#include "support/shipped_texts.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -91,7 +92,7 @@ TEST(ScreenPictures, EveryTextOfTheFileIsShown) {
   const fs::path file = dir.path() / "marked.toml";
   std::vector<std::pair<std::string, std::string>> marks;  // name, marker
   {
-    std::ifstream shipped(RETINADIAG_SOURCE_DIR "/data/retinadiag-texts.toml");
+    std::istringstream shipped(rdtest::shippedFile());
     std::ofstream marked(file);
     for (std::string line; std::getline(shipped, line);) {
       const std::size_t eq = line.find(" = \"");
