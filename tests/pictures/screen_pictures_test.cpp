@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "pictures/screen_svg.hpp"
+#include "support/file_bytes.hpp"
 #include "support/program_run.hpp"
 #include "support/shipped_texts.hpp"
 #include "support/temp_dir.hpp"
@@ -18,13 +19,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-std::string contents(const fs::path& file) {
-  std::ifstream in(file, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
 
 TEST(ScreenSvg, CellsAsTheyShow) {
   struct Case {
@@ -79,7 +73,7 @@ TEST(ScreenPictures, CommittedPicturesAreCurrent) {
   EXPECT_EQ(drawn, kept);
   for (const std::string& name : drawn) {
     SCOPED_TRACE(name);
-    EXPECT_TRUE(contents(dir.path() / name) == contents(committed / name))
+    EXPECT_TRUE(rdtest::fileBytes(dir.path() / name) == rdtest::fileBytes(committed / name))
         << "docs/screens/" << name << " is not what the program draws now";
   }
 }
@@ -117,7 +111,7 @@ TEST(ScreenPictures, EveryTextOfTheFileIsShown) {
   std::string shown;
   for (const auto& entry : fs::directory_iterator(dir.path() / "out")) {
     if (entry.path().extension() != ".svg") continue;
-    const std::string svg = contents(entry.path());
+    const std::string svg = rdtest::fileBytes(entry.path());
     bool inTag = false;
     for (char c : svg) {
       if (c == '<') inTag = true;

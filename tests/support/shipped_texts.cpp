@@ -1,8 +1,9 @@
 #include "support/shipped_texts.hpp"
 
-#include <fstream>
 #include <sstream>
 #include <stdexcept>
+
+#include "support/file_bytes.hpp"
 
 namespace rdtest {
 namespace {
@@ -13,13 +14,7 @@ constexpr const char* kPath = RETINADIAG_SOURCE_DIR "/data/retinadiag-texts.toml
 }  // namespace
 
 const std::string& shippedFile() {
-  static const std::string bytes = [] {
-    std::ifstream in(kPath, std::ios::binary);
-    if (!in) throw std::runtime_error(std::string(kPath) + ": cannot be read");
-    std::ostringstream all;
-    all << in.rdbuf();
-    return all.str();
-  }();
+  static const std::string bytes = fileBytes(kPath);
   return bytes;
 }
 
