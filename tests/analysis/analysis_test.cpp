@@ -10,12 +10,12 @@
 #include <string>
 #include <vector>
 
-#include "in_process/in_process.hpp"
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
 #include "support/shipped_texts.hpp"
 #include "support/vterm_screen.hpp"
+#include "support/waiting_screen.hpp"
 
 namespace {
 
@@ -46,8 +46,7 @@ std::string at(int column, const std::string& text) {
 TEST(ReviewScreen, ListsTheStoredAnswersAsWritten) {
   const std::string keys =
       kToAnswers + passKeys({"1", "1.0", "0.3+0.4", "abc", "0,5", "0.50000001"}) + "n";
-  VtermScreen screen;
-  screen.feed(rdtest::runSession(keys).untilWait);
+  VtermScreen screen = rdtest::waitingScreen(keys);
   using rdtest::shippedText;
   const std::string rule = shippedText("review.rule");
   // Each label, then the answer as written.
@@ -365,8 +364,7 @@ const std::array<TableRow, 6> kFirstRows = {{{"0.2", "0.2", false},
 
 TEST(Resumption, WrongKeyAtTheTitleAfterACompletePassAsksTheAnswersAgain) {
   const std::string afterPass = kToAnswers + toCaseChoice(kFirst) + "en.\nx";
-  VtermScreen waiting;
-  waiting.feed(rdtest::runSession(afterPass).untilWait);
+  VtermScreen waiting = rdtest::waitingScreen(afterPass);
   EXPECT_EQ(waiting.rowText(1), rdtest::shippedText("answer.heading1")) << waiting.dump();
   EXPECT_EQ(waiting.rowText(5), at(10, rdtest::shippedText("answer.label1"))) << waiting.dump();
 

@@ -10,17 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "in_process/in_process.hpp"
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/shipped_texts.hpp"
 #include "support/vterm_screen.hpp"
+#include "support/waiting_screen.hpp"
 
 namespace {
 
 using rdtest::designText;
 using rdtest::ScreenPos;
 using rdtest::VtermScreen;
+using rdtest::waitingScreen;
 
 // A text as a row shows it: without the blanks at its end.
 std::string shown(std::string text) {
@@ -63,13 +64,6 @@ std::string at(int column, const std::string& text) {
 }
 std::string label(std::size_t question) {
   return at(10, kLabels[question - 1]);
-}
-
-// The screen while the program waits for the key after these keys.
-VtermScreen waitingScreen(const std::string& keys) {
-  VtermScreen screen;
-  screen.feed(rdtest::runSession(keys).untilWait);
-  return screen;
 }
 
 // Rows given must read as given; every other row must be blank.

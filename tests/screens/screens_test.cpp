@@ -10,6 +10,7 @@
 #include "support/shift_jis.hpp"
 #include "support/shipped_texts.hpp"
 #include "support/vterm_screen.hpp"
+#include "support/waiting_screen.hpp"
 
 namespace {
 
@@ -109,15 +110,8 @@ TEST(QuestionScreen, KeyIsEchoedAfterThePromptInYellow) {
 
 const std::string kSixAnswers = "0.1.\r0.2.\r0.3.\r0.4.\r0.5.\r0.6.\r";
 
-// What the screen shows while the program waits for the key after `keys`.
-VtermScreen screenWhileWaiting(const std::string& keys) {
-  VtermScreen s;
-  s.feed(rdtest::runSession(keys).untilWait);
-  return s;
-}
-
 TEST(AnswerInputScreen, HeadingsAndNoteBeforeTheFirstAnswer) {
-  VtermScreen s = screenWhileWaiting("nn");
+  VtermScreen s = rdtest::waitingScreen("nn");
   // Headings from the text file, in cyan.
   EXPECT_EQ(s.rowText(1), rdtest::shippedText("answer.heading1"));
   EXPECT_EQ(s.cell(1, 1).fg, kCyan);
@@ -134,7 +128,7 @@ TEST(AnswerInputScreen, HeadingsAndNoteBeforeTheFirstAnswer) {
 }
 
 TEST(AnswerInputScreen, EndLinesAndKeyLines) {
-  VtermScreen s = screenWhileWaiting("nn" + kSixAnswers + "pemo.\r");
+  VtermScreen s = rdtest::waitingScreen("nn" + kSixAnswers + "pemo.\r");
   EXPECT_EQ(s.rowText(2), designText("InputEndText"));
   EXPECT_EQ(s.rowText(3), designText("InputEndRuleText"));
   EXPECT_EQ(s.bells(), 1);
@@ -187,7 +181,7 @@ namespace {
 // row 1, and the end lines start in column 1 of row 1 over it, as they start
 // in column 1 after an ordinary group.
 TEST(AnswerInputScreen, EndLinesStartInColumn1AfterAnswersOnOneLine) {
-  VtermScreen s = screenWhileWaiting("nn0.1.\r0.2.\r0.3.\r0.4. 0.5. 0.6.\r");
+  VtermScreen s = rdtest::waitingScreen("nn0.1.\r0.2.\r0.3.\r0.4. 0.5. 0.6.\r");
   // The end text over the first ten columns of the sixth label.
   EXPECT_EQ(s.rowText(1),
             designText("InputEndText") +

@@ -8,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "in_process/in_process.hpp"
 #include "in_process/reader_doubles.hpp"
 #include "services/console/console.hpp"
 #include "services/reader/entry_reader.hpp"
@@ -16,6 +15,7 @@
 #include "support/design_texts.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
+#include "support/waiting_screen.hpp"
 
 namespace {
 
@@ -488,8 +488,7 @@ TEST(EntryReader, WritesTheMessageBeforeTheDroppedRestIsTyped) {
 // repeat line stand below the typed line, and the entry is awaited again at
 // column 1 of the row after them.
 TEST(EntryReader, ShowsAnErrorBelowTheTypedLineAndWaitsAgain) {
-  rdtest::VtermScreen screen;
-  screen.feed(rdtest::runSession("nn0.5 0.6.\n").untilWait);
+  rdtest::VtermScreen screen = rdtest::waitingScreen("nn0.5 0.6.\n");
   EXPECT_TRUE(screen.rowText(5).ends_with("==> 0.5 0.6.")) << screen.dump();
   EXPECT_EQ(screen.rowText(6), rdtest::designLine("ReaderErrorText1", 1)) << screen.dump();
   EXPECT_EQ(screen.rowText(7), " 0.5 <<0.6>> .") << screen.dump();

@@ -1,0 +1,18 @@
+// The screen as the respondent sees it while the program, run in process,
+// waits for the key after the given ones.
+#pragma once
+
+#include <string_view>
+
+#include "in_process/in_process.hpp"
+#include "support/vterm_screen.hpp"
+
+namespace rdtest {
+
+inline VtermScreen waitingScreen(std::string_view keys) {
+  VtermScreen screen;
+  screen.feed(runSession(keys).untilWait);
+  return screen;
+}
+
+}  // namespace rdtest
