@@ -7,20 +7,16 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 
+#include "support/file_bytes.hpp"
 #include "support/program_run.hpp"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string fileBytes(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using rdtest::fileBytes;
 
 TEST(RecordedSessions, OutputIsByteForByteTheRecordedOne) {
   const fs::path dir = fs::path(RETINADIAG_SOURCE_DIR) / "tests" / "sessions";
