@@ -153,14 +153,7 @@ std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
   }
   if (width == 0) return i;
   drawing(column_, width);
-  lastGlyph_ = {row_ + scrolled_, column_ + width - lastWidth};
-  lastGlyphWidth_ = lastWidth;
-  if (width == room) {
-    column_ = kColumns;
-    pendingWrap_ = true;
-  } else {
-    column_ += width;
-  }
+  advance(width, lastWidth);
   return end;
 }
 
@@ -245,15 +238,7 @@ std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
           std::uint64_t bits = cellBits(from[k]) | pen;
           std::memcpy(static_cast<void*>(cell + k), &bits, sizeof bits);
         }
-        int lastWidth = from[fits - 1].rightHalf() ? 2 : 1;
-        lastGlyph_ = {row_ + scrolled_, column_ + fits - lastWidth};
-        lastGlyphWidth_ = lastWidth;
-        if (column_ + fits - 1 >= kColumns) {
-          column_ = kColumns;
-          pendingWrap_ = true;
-        } else {
-          column_ += fits;
-        }
+        advance(fits, from[fits - 1].rightHalf() ? 2 : 1);
       }
     }
     const auto start = run.from + static_cast<std::size_t>(fits);
@@ -262,6 +247,17 @@ std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
     if (took < run.to - start) return start + took;  // only the last run can
   }
   return input.size();
+}
+
+void ScreenPicture::advance(int width, int lastWidth) {
+  lastGlyph_ = {row_ + scrolled_, column_ + width - lastWidth};
+  lastGlyphWidth_ = lastWidth;
+  if (column_ + width - 1 >= kColumns) {
+    column_ = kColumns;
+    pendingWrap_ = true;
+  } else {
+    column_ += width;
+  }
 }
 
 ScreenPicture::Cell ScreenPicture::blank() const {
@@ -294,7 +290,6 @@ void ScreenPicture::glyph(std::string_view bytes) {
     control('\r');
     control('\n');
   }
-  int end = column_ + width - 1;
   // A narrow star leaves its second column as it was.
   bool rightHalf = width == 2 && !star;
   Cell* cells = drawing(column_, rightHalf ? 2 : 1);
@@ -303,14 +298,7 @@ void ScreenPicture::glyph(std::string_view bytes) {
                   static_cast<std::uint8_t>(bytes.size()),
                   static_cast<std::uint8_t>(width)};
   if (rightHalf) cells[1] = Cell{pen_, {}, 0, 0};
-  lastGlyph_ = {row_ + scrolled_, column_};
-  lastGlyphWidth_ = width;
-  if (end >= kColumns) {
-    column_ = kColumns;
-    pendingWrap_ = true;
-  } else {
-    column_ += width;
-  }
+  advance(width, width);
   if (star) {
     std::string move;
     appendColumn(move, column_);

@@ -145,6 +145,9 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // Takes `input`, whose bytes are `text`'s; returns how many bytes it took.
   std::size_t takeKept(const Kept& text, std::string_view input);
   void glyph(std::string_view bytes);
+  // The cursor on past the `width` columns just drawn from it, the last
+  // glyph of them `lastWidth` wide: the wrap after column 80 left pending.
+  void advance(int width, int lastWidth);
   void control(unsigned char byte);
   void sequence(std::string_view parameters, char final, std::string_view whole);
   void setAttributes(std::string_view parameters);
