@@ -87,22 +87,13 @@ std::size_t ScreenPicture::take(std::string_view input) {
   while (i < input.size()) {
     auto b = static_cast<unsigned char>(input[i]);
     if (b == 0x1B) {
-      if (i + 1 >= input.size()) break;  // keep ESC for the next send
-      if (input[i + 1] != '[') {
-        i += 2;
-        continue;
+      Escape escape = escapeAt(input, i);
+      if (escape.end == std::string_view::npos) break;  // keep it for the next send
+      if (escape.final != 0) {
+        sequence(escape.parameters, escape.final, input.substr(i, escape.end - i));
+        if (escape.final == kDeleteLinesFinal) insert(input.data() + escape.end, "\r");
       }
-      std::size_t j = i + 2;
-      while (j < input.size() && isParameterByte(input[j])) ++j;
-      std::size_t parametersEnd = j;
-      while (j < input.size() && isIntermediateByte(input[j])) ++j;
-      if (j >= input.size()) break;  // incomplete: keep it for the next send
-      if (isFinalByte(input[j])) {
-        sequence(input.substr(i + 2, parametersEnd - i - 2), input[j], input.substr(i, j + 1 - i));
-        ++j;
-        if (input[j - 1] == kDeleteLinesFinal) insert(input.data() + j, "\r");
-      }
-      i = j;
+      i = escape.end;
     } else if (b < 0x20 || b == 0x7F) {
       control(b);
       ++i;
@@ -166,17 +157,17 @@ std::size_t ScreenPicture::glyphLength(std::string_view input, std::size_t i) {
   return isTrailByte(static_cast<unsigned char>(input[i + 1])) ? 2 : 1;
 }
 
-// Where the ESC at `i` and what follows it end, as take() reads them: ESC and
-// one byte, or ESC [ with its parameter and intermediate bytes and the final
-// byte if one comes; the end of the input for a sequence cut short.
-std::size_t ScreenPicture::sequenceEnd(std::string_view input, std::size_t i) {
-  if (i + 1 >= input.size()) return input.size();
-  if (input[i + 1] != '[') return i + 2;
+ScreenPicture::Escape ScreenPicture::escapeAt(std::string_view input, std::size_t i) {
+  constexpr std::size_t kCutShort = std::string_view::npos;
+  if (i + 1 >= input.size()) return {kCutShort, {}, 0};
+  if (input[i + 1] != '[') return {i + 2, {}, 0};
   std::size_t j = i + 2;
   while (j < input.size() && isParameterByte(input[j])) ++j;
+  std::string_view parameters = input.substr(i + 2, j - i - 2);
   while (j < input.size() && isIntermediateByte(input[j])) ++j;
-  if (j >= input.size()) return input.size();
-  return isFinalByte(input[j]) ? j + 1 : j;
+  if (j >= input.size()) return {kCutShort, {}, 0};
+  if (!isFinalByte(input[j])) return {j, {}, 0};
+  return {j + 1, parameters, input[j]};
 }
 
 const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
@@ -195,9 +186,9 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
     if (length == 0 || (narrowStar_ && code == kWhiteStar)) {
       if (kept.runs.empty() || runOfGlyphs()) kept.runs.push_back({i, i, 0, 0, 0});
       // Up to the next byte that may start a glyph: a sequence is skipped
-      // as take() reads it.
+      // as take() reads it, one cut short to the end of the text.
       std::size_t next = i + std::max<std::size_t>(1, length);
-      if (b == 0x1B) next = sequenceEnd(text, i);
+      if (b == 0x1B) next = std::min(escapeAt(text, i).end, text.size());
       kept.runs.back().to = next;
       i = next;
       continue;

@@ -139,7 +139,16 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   void insert(const char* at, std::string_view extra);
   std::size_t takeGlyphs(std::string_view input, std::size_t i);
   static std::size_t glyphLength(std::string_view input, std::size_t i);
-  static std::size_t sequenceEnd(std::string_view input, std::size_t i);
+  // What the ESC at `i` starts: ESC and one byte, or ESC [ with its parameter
+  // and intermediate bytes and the final byte if one comes (`final` 0 when
+  // none does, or for ESC and one byte); `end` npos when the input ends
+  // before it does.
+  struct Escape {
+    std::size_t end;
+    std::string_view parameters;
+    char final;
+  };
+  static Escape escapeAt(std::string_view input, std::size_t i);
   // The text taken in once; nullptr for a text not kept.
   const Kept* kept(std::string_view text);
   // Takes `input`, whose bytes are `text`'s; returns how many bytes it took.
