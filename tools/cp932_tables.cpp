@@ -17,6 +17,9 @@
 #include <string>
 #include <string_view>
 
+// The rows of lead bytes are those the terminal's lookup counts.
+#include "services/terminal/encoding.hpp"
+
 namespace {
 
 class Conversion {
@@ -47,10 +50,6 @@ class Conversion {
  private:
   iconv_t cd_;
 };
-
-bool isLeadByte(int b) {
-  return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
-}
 
 std::string utf8Of(char32_t c) {
   std::string s;
@@ -113,7 +112,7 @@ void write(std::ostream& out) {
         << hex(std::string(1, static_cast<char>(b))) << "\n";
   out << "};\n\nconst Utf8Glyph kTwoBytes[kLeadBytes][256] = {\n";
   for (int lead = 0; lead < 256; ++lead) {
-    if (!isLeadByte(lead)) continue;
+    if (!retinadiag::isLeadByte(static_cast<unsigned char>(lead))) continue;
     out << "    {  // lead byte " << hex(std::string(1, static_cast<char>(lead))) << "\n";
     for (int trail = 0; trail < 256; ++trail) {
       const char code[] = {static_cast<char>(lead), static_cast<char>(trail)};
