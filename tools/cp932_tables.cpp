@@ -7,8 +7,6 @@
 // A character that iconv drops (nothing comes out) has no code. A code that
 // iconv turns into more than one character, or into one past
 // the BMP, cannot be held by the tables and stops the build with a message.
-#include <iconv.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -17,39 +15,11 @@
 #include <string>
 #include <string_view>
 
+#include "iconv_conversion.hpp"
 // The rows of lead bytes are those the terminal's lookup counts.
 #include "services/terminal/encoding.hpp"
 
 namespace {
-
-class Conversion {
- public:
-  Conversion(const char* from, const char* to) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw std::runtime_error(std::string("iconv cannot convert ") + from + " to " + to);
-  }
-  ~Conversion() { iconv_close(cd_); }
-  Conversion(const Conversion&) = delete;
-  Conversion& operator=(const Conversion&) = delete;
-
-  // The whole input converted; nothing when any of it does not convert.
-  std::optional<std::string> operator()(std::string_view input) const {
-    char out[16];
-    char* in = const_cast<char*>(input.data());
-    std::size_t inLeft = input.size();
-    char* outPtr = out;
-    std::size_t outLeft = sizeof out;
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &in, &inLeft, &outPtr, &outLeft) == static_cast<std::size_t>(-1) || inLeft != 0)
-      return std::nullopt;
-    if (iconv(cd_, nullptr, nullptr, &outPtr, &outLeft) == static_cast<std::size_t>(-1))
-      return std::nullopt;
-    return std::string(out, static_cast<std::size_t>(outPtr - out));
-  }
-
- private:
-  iconv_t cd_;
-};
 
 std::string utf8Of(char32_t c) {
   std::string s;

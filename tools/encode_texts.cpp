@@ -13,8 +13,6 @@
 // any other "{" are refused. Each character must have a CP932 form that
 // reads back as the same character (so "~" is 0x7E and "\" is 0x5C, while
 // U+00A5 and U+203E are refused). Every fault is reported as file:line.
-#include <iconv.h>
-
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -27,6 +25,8 @@
 #include <utility>
 #include <vector>
 
+#include "iconv_conversion.hpp"
+
 namespace {
 
 // A fault with the place it was found: file, or file:line.
@@ -37,35 +37,6 @@ struct Fault : std::runtime_error {
 // What is wrong with one line; the reader adds file:line.
 struct Refusal : std::runtime_error {
   using std::runtime_error::runtime_error;
-};
-
-// One iconv conversion, applied to whole strings.
-class Conversion {
- public:
-  Conversion(const char* from, const char* to) : cd_(iconv_open(to, from)) {
-    if (cd_ == reinterpret_cast<iconv_t>(-1))
-      throw Fault(std::string("iconv cannot convert ") + from + " to " + to);
-  }
-  ~Conversion() { iconv_close(cd_); }
-  Conversion(const Conversion&) = delete;
-  Conversion& operator=(const Conversion&) = delete;
-
-  // Nothing when the input is malformed or has a character the target lacks.
-  std::optional<std::string> operator()(std::string_view in) const {
-    std::string out(in.size() * 4 + 4, '\0');
-    char* src = const_cast<char*>(in.data());
-    std::size_t srcLeft = in.size();
-    char* dst = out.data();
-    std::size_t dstLeft = out.size();
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    if (iconv(cd_, &src, &srcLeft, &dst, &dstLeft) == static_cast<std::size_t>(-1))
-      return std::nullopt;
-    out.resize(out.size() - dstLeft);
-    return out;
-  }
-
- private:
-  iconv_t cd_;
 };
 
 const Conversion& utf8ToUtf32() {
@@ -265,7 +236,7 @@ int main(int argc, char** argv) {
     std::string out = header(argv[1], readTexts(argv[1]));
     std::ofstream file(argv[2], std::ios::binary | std::ios::trunc);
     if (!(file << out) || !file.flush()) throw Fault(std::string(argv[2]) + ": cannot be written");
-  } catch (const Fault& fault) {
+  } catch (const std::runtime_error& fault) {
     std::cerr << "encode_texts: " << fault.what() << "\n";
     return 1;
   }
