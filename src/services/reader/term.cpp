@@ -1,5 +1,7 @@
+#include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <string_view>
 #include <utility>
 
 #include "services/reader/operators.hpp"
@@ -53,24 +55,62 @@ Term Term::compound(std::string functor, std::vector<Term> args) {
 
 namespace {
 
-// Removes the zeros that end the mantissa, keeping one decimal: "0.70000000"
-// becomes "0.7", "1.00000000e+20" becomes "1.0e+20".
-std::string dropTrailingZeros(std::string digits) {
+// Appends `digits` without the zeros that end the mantissa, keeping one
+// decimal: "0.70000000" gives "0.7", "1.00000000e+20" gives "1.0e+20".
+void appendWithoutTrailingZeros(std::string& out, std::string_view digits) {
   const std::size_t point = digits.find('.');
-  if (point == std::string::npos) return digits;  // inf, nan
-  std::size_t mantissaEnd = digits.find('e');
-  if (mantissaEnd == std::string::npos) mantissaEnd = digits.size();
+  if (point == std::string_view::npos) {  // inf, nan
+    out += digits;
+    return;
+  }
+  std::size_t mantissaEnd = std::min(digits.find('e'), digits.size());
   std::size_t keep = mantissaEnd;
   while (keep > point + 2 && digits[keep - 1] == '0') --keep;
-  digits.erase(keep, mantissaEnd - keep);
-  return digits;
+  out += digits.substr(0, keep);
+  out += digits.substr(mantissaEnd);
 }
 
-std::string realDigits(double value, std::chars_format format) {
+// The form rounded to 8 decimals in `format`, before its zeros are dropped.
+std::string_view realDigits(char (&buffer)[64], double value, std::chars_format format) {
   // The fixed form is only asked for magnitudes below 2^63 / 10^8.
-  char buffer[64];
   const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, 8);
-  return std::string(buffer, result.ptr);
+  return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
+}
+
+void appendReal(std::string& out, double value) {
+  char buffer[64];
+  const double magnitude = std::fabs(value);
+  // Below 2^25 a real lies within 2^-29 of the shortest decimal that reads
+  // back as it: when that decimal has at most 8 decimals, it is the real
+  // rounded to 8 decimals. Most degrees are such reals, and the shortest
+  // form is the quicker to make.
+  if (magnitude < 0x1p25) {
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
+    const std::string_view shortest(buffer, static_cast<std::size_t>(result.ptr - buffer));
+    const std::size_t point = shortest.find('.');
+    if (point == std::string_view::npos) {
+      out += shortest;
+      out += ".0";
+      return;
+    }
+    if (shortest.size() - point - 1 <= 8) {
+      out += shortest;
+      return;
+    }
+  }
+  // 2^63 / 10^8: beyond it the fixed form would need more than 63 bits of
+  // hundred-millionths.
+  const bool huge = magnitude * 1e8 >= 9223372036854775808.0;
+  if (!huge) {
+    const std::size_t start = out.size();
+    appendWithoutTrailingZeros(out, realDigits(buffer, value, std::chars_format::fixed));
+    const std::string_view fixed = std::string_view(out).substr(start);
+    const bool readsZero = fixed == "0.0" || fixed == "-0.0";
+    if (!readsZero || value == 0.0) return;
+    out.resize(start);
+  }
+  appendWithoutTrailingZeros(out, realDigits(buffer, value, std::chars_format::scientific));
 }
 
 const Operator* operatorOf(const Term& term) {
@@ -119,11 +159,13 @@ void writeOperator(std::string& out, const Term& term, const Operator& op, int m
 
 void write(std::string& out, const Term& term, int maxPriority) {
   switch (term.kind) {
-    case Term::Kind::Integer:
-      out += std::to_string(term.integer);
+    case Term::Kind::Integer: {
+      char digits[24];
+      out.append(digits, std::to_chars(digits, digits + sizeof digits, term.integer).ptr);
       return;
+    }
     case Term::Kind::Real:
-      out += formatReal(term.real);
+      appendReal(out, term.real);
       return;
     case Term::Kind::Name:
     case Term::Kind::Variable:
@@ -152,19 +194,6 @@ void write(std::string& out, const Term& term, int maxPriority) {
 }
 
 }  // namespace
-
-std::string formatReal(double value) {
-  const double magnitude = std::fabs(value);
-  // 2^63 / 10^8: beyond it the fixed form would need more than 63 bits of
-  // hundred-millionths.
-  const bool huge = magnitude * 1e8 >= 9223372036854775808.0;
-  if (!huge) {
-    std::string fixed = dropTrailingZeros(realDigits(value, std::chars_format::fixed));
-    const bool readsZero = fixed == "0.0" || fixed == "-0.0";
-    if (!readsZero || value == 0.0) return fixed;
-  }
-  return dropTrailingZeros(realDigits(value, std::chars_format::scientific));
-}
 
 std::string formatTerm(const Term& term) {
   std::string out;

@@ -43,7 +43,4 @@ struct Term {
 //  its operands with one blank on each side.
 std::string formatTerm(const Term& term);
 
-// The real number part of formatTerm, on its own.
-std::string formatReal(double value);
-
 }  // namespace retinadiag

@@ -1,6 +1,9 @@
 // The written form of terms, as writeTerm sends it.
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdio>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -53,6 +56,43 @@ TEST(FormatTerm, WritesNumbers) {
   for (const FormatRow& row : rows) {
     SCOPED_TRACE(row.reason);
     EXPECT_EQ(formatTerm(row.term), row.written);
+  }
+}
+
+// The real rounded to 8 decimals as the C library's printf makes it, trailing
+// zeros dropped but one decimal kept.
+std::string printfForm(double value) {
+  char buffer[512];
+  std::snprintf(buffer, sizeof buffer, "%.8f", value);
+  std::string digits = buffer;
+  while (digits.back() == '0' && digits[digits.size() - 2] != '.') digits.pop_back();
+  return digits;
+}
+
+// Degrees as typed (tenths, hundredths, thousandths), sums of them as the
+// reader makes them, and reals drawn at random over the magnitudes whose
+// fixed form is written: each is the real rounded to 8 decimals.
+TEST(FormatTerm, RealsAreRoundedToEightDecimals) {
+  std::vector<double> values;
+  for (int k = -2000; k <= 2000; ++k) {
+    values.push_back(k / 10.0);
+    values.push_back(k / 100.0);
+    values.push_back(k / 1000.0);
+    values.push_back(k / 10.0 + 0.2);
+    values.push_back(k * 1e-8);
+    values.push_back(k * 1e-9);
+  }
+  std::mt19937_64 random(20261220);
+  std::uniform_real_distribution<double> exponent(-8.0, 9.9);
+  std::uniform_real_distribution<double> mantissa(1.0, 10.0);
+  for (int i = 0; i < 200000; ++i) {
+    double value = mantissa(random) * std::pow(10.0, exponent(random));
+    values.push_back(i % 2 ? value : -value);
+  }
+  for (double value : values) {
+    std::string expected = printfForm(value);
+    if (expected == "0.0" || expected == "-0.0") continue;  // the exponent form
+    ASSERT_EQ(formatTerm(real(value)), expected) << std::hexfloat << value;
   }
 }
 
