@@ -77,28 +77,49 @@ std::string_view realDigits(char (&buffer)[64], double value, std::chars_format 
   return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
 }
 
+// A real below 2^25 lies within 2^-29 of any decimal that reads back as it,
+// so a decimal of at most 8 decimals that reads back as it is the real
+// rounded to 8 decimals. Most degrees are such reals: tried with 0 to 8
+// decimals, by integer arithmetic; false when none reads back.
+bool appendShortDecimal(std::string& out, double value) {
+  constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  constexpr std::uint64_t kWholeScales[] = {1,      10,      100,      1000,     10000,
+                                            100000, 1000000, 10000000, 100000000};
+  if (!(std::fabs(value) < 0x1p25)) return false;
+  if (value == 0.0) {
+    out += std::signbit(value) ? "-0.0" : "0.0";
+    return true;
+  }
+  for (std::size_t decimals = 0; decimals < std::size(kScales); ++decimals) {
+    // Below 2^52: exact as a double and as an integer.
+    const double scaled = value * kScales[decimals];
+    const auto whole = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
+    if (static_cast<double>(whole) / kScales[decimals] != value) continue;
+    if (whole < 0) out += '-';
+    const std::uint64_t magnitude =
+        whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+    char digits[24];
+    out.append(
+        digits,
+        std::to_chars(digits, digits + sizeof digits, magnitude / kWholeScales[decimals]).ptr);
+    out += '.';
+    if (decimals == 0) {
+      out += '0';
+      return true;
+    }
+    std::uint64_t fraction = magnitude % kWholeScales[decimals];
+    for (std::size_t i = decimals; i-- > 0; fraction /= 10)
+      digits[i] = static_cast<char>('0' + fraction % 10);
+    out.append(digits, decimals);
+    return true;
+  }
+  return false;
+}
+
 void appendReal(std::string& out, double value) {
+  if (appendShortDecimal(out, value)) return;
   char buffer[64];
   const double magnitude = std::fabs(value);
-  // Below 2^25 a real lies within 2^-29 of the shortest decimal that reads
-  // back as it: when that decimal has at most 8 decimals, it is the real
-  // rounded to 8 decimals. Most degrees are such reals, and the shortest
-  // form is the quicker to make.
-  if (magnitude < 0x1p25) {
-    const auto result =
-        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::fixed);
-    const std::string_view shortest(buffer, static_cast<std::size_t>(result.ptr - buffer));
-    const std::size_t point = shortest.find('.');
-    if (point == std::string_view::npos) {
-      out += shortest;
-      out += ".0";
-      return;
-    }
-    if (shortest.size() - point - 1 <= 8) {
-      out += shortest;
-      return;
-    }
-  }
   // 2^63 / 10^8: beyond it the fixed form would need more than 63 bits of
   // hundred-millionths.
   const bool huge = magnitude * 1e8 >= 9223372036854775808.0;
