@@ -189,6 +189,7 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
   std::string message;
   try {
     MainLoop(io, wording).run();
+    io.console.flush();
     return 0;
   } catch (const AbortExit&) {
     // A keyboard break or the end of the input: the abort text alone.
@@ -206,6 +207,7 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
     io.console.setAttributes(kWhite);
     // The shell's prompt then starts on a row of its own.
     io.console.newLine();
+    io.console.flush();
   } catch (const AbortExit&) {
     // A second keyboard break while the text is written: it ends all the same.
   }
@@ -213,6 +215,7 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
   // the terminal's colours.
   try {
     io.console.setAttributes(kAllOff);
+    io.console.flush();
   } catch (const AbortExit&) {
   }
   return 0;

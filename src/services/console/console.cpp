@@ -49,7 +49,8 @@ void Console::setAttributes(DisplayAttribute attribute) {
 // A VT-style terminal leaves the cursor where it was on ESC [ 2 J; the
 // screens expect it at row 1, column 1 afterwards.
 void Console::clearScreen() {
-  output_.send(std::string(kClearScreen) + std::string(kCursorHome));
+  static const std::string clearAndHome = std::string(kClearScreen) + std::string(kCursorHome);
+  output_.send(clearAndHome);
 }
 
 void Console::moveCursor(int row, int column) {

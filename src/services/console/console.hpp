@@ -1,7 +1,7 @@
 // The console operations every screen is written with. Each call sends its
-// bytes to the ScreenOutput as one piece, so each operation reaches the
-// terminal before it returns. The sequences and attributes they send are
-// named in console_sequences.hpp.
+// bytes to the ScreenOutput as one piece; flush() brings what the calls sent
+// to the terminal, before a wait for input and at the end. The sequences and
+// attributes they send are named in console_sequences.hpp.
 #pragma once
 
 #include <cstddef>
@@ -37,6 +37,7 @@ class Console : public MessageOutput {
   // One byte: BEL, or the echo of a control key.
   void putChar(char byte);
   void writeSpaces(int count);
+  void flush() { output_.flush(); }
 
  private:
   // ESC [ parameter final, built on the stack; the parameter is at most

@@ -28,6 +28,7 @@ int Keyboard::readKey(KeyboardLine& line) {
     return b;
   }
   for (;;) {
+    console_.flush();  // the screen and the last echo shown before the wait
     Key key = keys_.next();
     switch (key.kind) {
       case Key::Kind::End:
@@ -57,6 +58,7 @@ void Keyboard::readLine(KeyboardLine& line) {
   line.next = 0;
   std::vector<Echoed> keys;
   while (!ended_) {
+    console_.flush();
     Key key = keys_.next();
     if (key.kind == Key::Kind::End) {
       ended_ = true;
@@ -99,6 +101,7 @@ void Keyboard::readLine(KeyboardLine& line) {
 void Keyboard::echo(const std::string& glyph, std::vector<Echoed>& keys) {
   ScreenCell before = screen_.cursor();
   console_.writeText(glyph);
+  console_.flush();  // the picture knows where the glyph went once it has it
   if (glyph == "\t")
     keys.push_back({glyph, before, 0});
   else
@@ -127,6 +130,7 @@ void Keyboard::eraseLast(KeyboardLine& line, std::vector<Echoed>& keys) {
 }
 
 void Keyboard::moveTo(ScreenCell cell) {
+  console_.flush();
   long row = cell.row - screen_.scrolledRows();
   console_.moveCursor(row < 1 ? 1 : static_cast<int>(row), cell.column);
 }

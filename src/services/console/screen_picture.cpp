@@ -1,6 +1,7 @@
 #include "services/console/screen_picture.hpp"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <limits>
 
@@ -11,6 +12,20 @@ namespace {
 
 constexpr std::string_view kWhiteStar = "\x81\x99";  // ☆
 constexpr int kTabWidth = 8;
+
+// What a byte is to the loop that draws glyphs: one that stops it (a
+// control, DEL, ESC), a glyph of its own, or a possible first of two.
+enum class ByteKind : std::uint8_t { Stops, Glyph, Lead };
+constexpr std::array<ByteKind, 256> kByteKinds = [] {
+  std::array<ByteKind, 256> kinds{};
+  for (int b = 0; b < 256; ++b) {
+    auto byte = static_cast<unsigned char>(b);
+    kinds[byte] = b < 0x20 || b == 0x7F ? ByteKind::Stops
+                  : isLeadByte(byte)    ? ByteKind::Lead
+                                        : ByteKind::Glyph;
+  }
+  return kinds;
+}();
 
 bool isParameterByte(char b) {
   return b >= 0x30 && b <= 0x3F;
@@ -36,10 +51,11 @@ void forEachParameter(std::string_view parameters, Each each) {
       digits = true;
       tooLarge = false;
     } else if (digits && c >= '0' && c <= '9') {
-      if (value > (kLargest - (c - '0')) / 10)
+      const int digit = c - '0';
+      if (value > kLargest / 10 || (value == kLargest / 10 && digit > kLargest % 10))
         tooLarge = true;
       else
-        value = value * 10 + (c - '0');
+        value = value * 10 + digit;
     } else {
       digits = false;
     }
@@ -47,39 +63,74 @@ void forEachParameter(std::string_view parameters, Each each) {
   each(tooLarge ? 0 : value);
 }
 
-int parameter(std::string_view parameters, int index) {
-  int value = 0, i = 0;
+// The first two numbers, 0 where there is none.
+std::array<int, 2> firstTwo(std::string_view parameters) {
+  std::array<int, 2> numbers{};
+  std::size_t index = 0;
   forEachParameter(parameters, [&](int number) {
-    if (i++ == index) value = number;
+    if (index < numbers.size()) numbers[index] = number;
+    ++index;
   });
-  return value;
+  return numbers;
 }
 
 }  // namespace
 
 void ScreenPicture::send(std::string_view bytes) {
-  std::string_view input = bytes;
-  if (!carry_.empty()) {
-    joined_.assign(carry_).append(bytes);
-    carry_.clear();
-    input = joined_;
+  // Sequences, numbers, line breaks, echoes and short texts are collected and
+  // taken in together; a longer text is taken in as it comes, from what was
+  // kept of it.
+  if (bytes.size() < KeptTexts<Kept>::kShortest) {
+    pending_.append(bytes);
+    if (pending_.size() >= kMostPending) flush();
+    return;
   }
+  flush();
+  if (!pending_.empty()) {
+    // A glyph or sequence begun before goes on in this text.
+    pending_.append(bytes);
+    flush();
+    return;
+  }
+  keepable_ = true;
+  std::size_t took = takeIn(bytes, kept(bytes));
+  pending_.assign(bytes.substr(took));
+}
+
+void ScreenPicture::flush() {
+  if (pending_.empty()) return;
+  // The bytes move out of pending_ first: a flush cut short by an error
+  // leaves none of them to be taken in twice.
+  taking_.clear();
+  taking_.swap(pending_);
+  keepable_ = false;
+  std::size_t took = takeIn(taking_, nullptr);
+  // What ends in no whole glyph or sequence yet goes on with the next bytes.
+  pending_.assign(std::string_view(taking_).substr(took));
+}
+
+std::size_t ScreenPicture::takeIn(std::string_view input, const Kept* text) {
   unshaped_ = input.data();
-  const Kept* text = input.data() == bytes.data() ? kept(input) : nullptr;
   std::size_t took = text ? takeKept(*text, input) : take(input);
-  // What the send ends in that is no whole glyph or sequence yet goes on
-  // with the next send.
-  const char* end = input.data() + took;
-  if (end != unshaped_) next_.send({unshaped_, static_cast<std::size_t>(end - unshaped_)});
-  if (took < input.size()) carry_.assign(input.substr(took));
+  passOn(input.data() + took);
+  return took;
+}
+
+void ScreenPicture::passOn(const char* to) {
+  if (to == unshaped_) return;
+  std::string_view piece(unshaped_, static_cast<std::size_t>(to - unshaped_));
+  if (keepable_)
+    next_.sendKeepable(piece);
+  else
+    next_.send(piece);
+  unshaped_ = to;
 }
 
 void ScreenPicture::insert(const char* at, std::string_view extra) {
   // The send goes on in pieces of its own bytes, so that a piece of a
   // constant text is the same from one drawing to the next.
-  if (at != unshaped_) next_.send({unshaped_, static_cast<std::size_t>(at - unshaped_)});
+  passOn(at);
   next_.send(extra);
-  unshaped_ = at;
 }
 
 std::size_t ScreenPicture::take(std::string_view input) {
@@ -114,38 +165,50 @@ std::size_t ScreenPicture::take(std::string_view input) {
 
 // The glyphs from `i` on that land in the cursor's row as they come (no wrap
 // before or among them, no narrow star) are drawn in one go, as glyph()
-// would draw each; returns where they end.
+// would draw each; returns where they end. Everything the loop reads is a
+// local, since the cells it stores might otherwise be taken to change it,
+// and each cell is stored as one word.
 std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
   if (pendingWrap_) return i;
-  const int room = kColumns - column_ + 1;
-  int width = 0, lastWidth = 0;
+  const auto* const begin = reinterpret_cast<const unsigned char*>(input.data());
+  const unsigned char* const end = begin + input.size();
+  const unsigned char* p = begin + i;
   // Each glyph is stored as it is read; the row counts them as drawn after.
-  Cell* cells = drawing(column_, 0);
-  std::size_t end = i;
-  while (end < input.size()) {
-    auto b = static_cast<unsigned char>(input[end]);
-    if (b < 0x20 || b == 0x7F) break;
-    int length = 1;
-    if (isLeadByte(b)) {
-      if (end + 1 >= input.size()) break;  // its trail byte may come next
-      if (isTrailByte(static_cast<unsigned char>(input[end + 1]))) length = 2;
+  Cell* const first = drawing(column_, 0);
+  Cell* const limit = first + (kColumns - column_ + 1);
+  Cell* out = first;
+  // A glyph's bytes in a cell's bits: the byte times these.
+  constexpr auto kFirstGlyphByte = std::bit_cast<std::uint64_t>(Cell{{}, {1, 0}, 0, 0});
+  constexpr auto kSecondGlyphByte = std::bit_cast<std::uint64_t>(Cell{{}, {0, 1}, 0, 0});
+  const std::uint64_t oneColumn = cellBits(Cell{pen_, {}, 1, 1});
+  const std::uint64_t twoColumns = cellBits(Cell{pen_, {}, 2, 2});
+  const std::uint64_t rightHalf = cellBits(Cell{pen_, {}, 0, 0});
+  const bool narrowStar = narrowStar_;
+  while (p != end && out != limit) {
+    const unsigned char b = *p;
+    const ByteKind kind = kByteKinds[b];
+    if (kind == ByteKind::Stops) break;
+    if (kind == ByteKind::Lead) {
+      if (end - p < 2) break;  // its trail byte may come next
+      const unsigned char trail = p[1];
+      if (isTrailByte(trail)) {
+        if (limit - out < 2) break;
+        if (narrowStar && b == 0x81 && trail == 0x99) break;  // ☆
+        store(out, twoColumns | b * kFirstGlyphByte | trail * kSecondGlyphByte);
+        store(out + 1, rightHalf);
+        out += 2;
+        p += 2;
+        continue;
+      }
     }
-    if (width + length > room) break;
-    if (length == 1) {
-      cells[width] = Cell{pen_, {input[end], '\0'}, 1, 1};
-    } else {
-      if (narrowStar_ && input.substr(end, 2) == kWhiteStar) break;
-      cells[width] = Cell{pen_, {input[end], input[end + 1]}, 2, 2};
-      cells[width + 1] = Cell{pen_, {}, 0, 0};
-    }
-    width += length;
-    lastWidth = length;
-    end += static_cast<std::size_t>(length);
+    store(out++, oneColumn | b * kFirstGlyphByte);
+    ++p;
   }
+  const auto width = static_cast<int>(out - first);
   if (width == 0) return i;
   drawing(column_, width);
-  advance(width, lastWidth);
-  return end;
+  advance(width, out[-1].rightHalf() ? 2 : 1);
+  return static_cast<std::size_t>(p - begin);
 }
 
 // The bytes of the glyph at `i` (a byte that is neither a control nor ESC):
@@ -338,19 +401,21 @@ void ScreenPicture::sequence(std::string_view parameters, char final, std::strin
     return;
   }
   switch (final) {
-    case kCursorPositionFinal:
-      row_ = clamp(parameter(parameters, 0), height_);
-      column_ = clamp(parameter(parameters, 1), kColumns);
+    case kCursorPositionFinal: {
+      auto [row, column] = firstTwo(parameters);
+      row_ = clamp(row, height_);
+      column_ = clamp(column, kColumns);
       pendingWrap_ = false;
       break;
+    }
     case kCursorUpFinal:
-      row_ = std::max(1, row_ - std::max(1, parameter(parameters, 0)));
+      row_ = std::max(1, row_ - std::max(1, firstTwo(parameters)[0]));
       pendingWrap_ = false;
       break;
     case kDeleteLinesFinal: {
       // The rows below move up; the cursor goes to column 1, as on the
       // console the screens were designed for.
-      int count = std::min(std::max(1, parameter(parameters, 0)), height_ - row_ + 1);
+      int count = std::min(std::max(1, firstTwo(parameters)[0]), height_ - row_ + 1);
       Row** bottom = rows_.data() + height_;
       std::rotate(rows_.data() + row_ - 1, rows_.data() + row_ - 1 + count, bottom);
       blankRows(bottom - count, bottom);
@@ -419,6 +484,7 @@ void ScreenPicture::appendCell(std::string& out, const Cell& cell) const {
 }
 
 void ScreenPicture::resize(int rows) {
+  flush();
   rows = std::max(rows, 1);
   if (row_ > rows) {
     int gone = row_ - rows;
@@ -435,6 +501,7 @@ void ScreenPicture::resize(int rows) {
 }
 
 void ScreenPicture::redraw() {
+  flush();
   std::string out;
   Pen drawing;
   appendAttributes(out, drawing);

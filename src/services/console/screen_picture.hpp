@@ -7,6 +7,9 @@
 // It is the one place that reads the console's byte stream (its sequences
 // are named in console_sequences.hpp): it follows the cursor and shapes
 // what goes on to the terminal's writer, which converts encodings only.
+// Short sends are held and taken in together, at the next longer text or at
+// flush(), which comes before each wait for a key and at the end: each
+// operation then costs little more than its bytes.
 //
 // Each cell holds its glyph (Shift-JIS) and the display attributes it was
 // drawn with; the picture also holds the attributes in force, the cursor and
@@ -69,16 +72,20 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   ScreenPicture(const ScreenPicture&) = delete;
 
   void send(std::string_view bytes) override;
+  // Takes in what is held and passes it on to the writer; a glyph or
+  // sequence not yet whole waits for the rest.
+  void flush() override;
 
   // Sends the whole screen again, cursor and attributes in force included;
-  // the picture stays as it is.
+  // the picture stays as it is (what is held is taken in first).
   void redraw() override;
   // The terminal's new height. Shorter, it keeps the cursor's row in sight
   // as terminals do: the rows above it that no longer fit go as in
   // scrolling. Taller, blank rows come below.
   void resize(int rows) override;
 
-  // The cell where the last glyph was drawn, and its width in columns.
+  // Of what was taken in (flush first):
+  // the cell where the last glyph was drawn, and its width in columns.
   ScreenCell lastGlyphCell() const { return lastGlyph_; }
   int lastGlyphWidth() const { return lastGlyphWidth_; }
   // Where the cursor stands (before a pending wrap is carried out).
@@ -111,6 +118,9 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     std::memcpy(&bits, &cell, sizeof bits);
     return bits;
   }
+  static void store(Cell* cell, std::uint64_t bits) {
+    std::memcpy(static_cast<void*>(cell), &bits, sizeof bits);
+  }
   // The cells from `drawn` on show `blank`: clearing a row costs no more
   // than what was drawn on it.
   struct Row {
@@ -132,8 +142,13 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     std::vector<Run> runs;
   };
 
-  // Takes `input` in from its start; returns how many bytes it took, fewer
-  // than all when it ends in the start of a glyph or sequence.
+  // Takes `input` in, from what was kept of it if `text`, and passes it on;
+  // returns how many bytes it took, fewer than all when it ends in the start
+  // of a glyph or sequence.
+  std::size_t takeIn(std::string_view input, const Kept* text);
+  // The bytes from unshaped_ up to `to` go on to the writer.
+  void passOn(const char* to);
+  // Takes `input` in from its start; returns how many bytes it took.
   std::size_t take(std::string_view input);
   // `extra` goes to the terminal before the byte at `at` of the send.
   void insert(const char* at, std::string_view extra);
@@ -178,12 +193,15 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   ScreenOutput& next_;
   bool narrowStar_;
   int height_ = 0;  // the rows in use; those below stay blank
-  // Bytes kept from the last send: a lead byte waiting for its trail byte, or
-  // the start of a control sequence.
-  std::string carry_;
-  std::string joined_;  // the carry and the next send, when there is a carry
-  // Where in the send the bytes not yet passed on start.
+  static constexpr std::size_t kMostPending = 16 * 1024;
+  // Short sends not yet taken in, after what was left unfinished before
+  // them: a lead byte waiting for its trail byte, or the start of a sequence.
+  std::string pending_;
+  std::string taking_;  // what a flush works on
+  // Where in what is taken in the bytes not yet passed on start, and whether
+  // they are a text's that may come again (the writer may keep them).
   const char* unshaped_ = nullptr;
+  bool keepable_ = false;
   // Texts taken in once, by where they were sent from.
   KeptTexts<Kept> kept_;
   // As many rows as the terminal ever had; a deque, so that growing it

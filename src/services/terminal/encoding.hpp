@@ -17,10 +17,10 @@ enum class TerminalEncoding { ShiftJis, Utf8 };
 TerminalEncoding localeEncoding();
 
 // The first and second byte of a two-byte Shift-JIS code.
-inline bool isLeadByte(unsigned char b) {
+constexpr bool isLeadByte(unsigned char b) {
   return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC);
 }
-inline bool isTrailByte(unsigned char b) {
+constexpr bool isTrailByte(unsigned char b) {
   return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
 

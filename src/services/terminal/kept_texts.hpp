@@ -13,6 +13,9 @@ namespace retinadiag {
 template <class Made>
 class KeptTexts {
  public:
+  // The shortest text kept.
+  static constexpr std::size_t kShortest = 32;
+
   // Where what is made of `text` is kept (still as constructed when it is
   // to be made); nullptr when the text is not kept: too short (a key's echo,
   // a number, a sequence cost no more to work on than to look up), sent from
@@ -37,7 +40,6 @@ class KeptTexts {
   }
 
  private:
-  static constexpr std::size_t kShortest = 32;
   static constexpr std::size_t kMost = 256;
   struct Entry {
     std::string text;

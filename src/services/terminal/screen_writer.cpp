@@ -37,12 +37,18 @@ void ScreenWriter::send(std::string_view bytes) {
     joined_.assign(carry_).append(bytes);
     carry_.clear();
     input = joined_;
-  } else if (const std::string* text = converted(bytes)) {
-    sink_.write(*text);
-    return;
   }
   char* out = convert(input);
   if (out != out_.get()) sink_.write({out_.get(), static_cast<std::size_t>(out - out_.get())});
+}
+
+void ScreenWriter::sendKeepable(std::string_view bytes) {
+  const std::string* text =
+      encoding_ == TerminalEncoding::Utf8 && carry_.empty() ? converted(bytes) : nullptr;
+  if (text)
+    sink_.write(*text);
+  else
+    send(bytes);
 }
 
 const std::string* ScreenWriter::converted(std::string_view text) {

@@ -8,8 +8,9 @@
 // U+FFFD. The writer knows the encodings only: where the cursor stands and
 // what a sequence means is the console's business.
 //
-// A text sent again from the same place with the same bytes (the screens'
-// constant texts) is not converted again: the writer keeps what it became.
+// A keepable text sent again from the same place with the same bytes (the
+// screens' constant texts) is not converted again: the writer keeps what it
+// became.
 #pragma once
 
 #include <cstddef>
@@ -34,6 +35,7 @@ class ScreenWriter : public ScreenOutput {
   ScreenWriter(ByteSink& sink, TerminalEncoding encoding) : sink_(sink), encoding_(encoding) {}
 
   void send(std::string_view bytes) override;
+  void sendKeepable(std::string_view bytes) override;
 
  private:
   // Converts `input` to out_; returns the end of what it made.

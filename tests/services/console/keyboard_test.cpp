@@ -128,8 +128,15 @@ struct Typing {
   void lineAt(int row, int column) {
     picture.send("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
     keyboard.readLine(line);
-    screen.feed(out.bytes());
+    screen.feed(shown());
     out.clear();
+  }
+
+  // What reached the terminal, the echo of the last key included: the
+  // program shows it with the next wait.
+  const std::string& shown() {
+    picture.flush();
+    return out.bytes();
   }
 
   std::string keys;
@@ -241,7 +248,7 @@ TEST(ReadKey, SkipsBlanksAndTakesTypeAheadFirst) {
     Typing t(c.keys);
     t.line.bytes = c.leftInLine;
     EXPECT_EQ(t.keyboard.readKey(t.line), c.key);
-    EXPECT_EQ(rdtest::printable(t.out.bytes()), rdtest::printable(c.echo));
+    EXPECT_EQ(rdtest::printable(t.shown()), rdtest::printable(c.echo));
   }
 }
 

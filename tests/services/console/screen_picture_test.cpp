@@ -31,6 +31,7 @@ struct Drawn {
   // Returns what reached the terminal.
   std::string send(std::string_view bytes) {
     picture.send(bytes);
+    picture.flush();
     std::string sent = out.bytes();
     screen.feed(sent);
     out.clear();
@@ -164,6 +165,28 @@ TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
     single.picture.redraw();
     EXPECT_EQ(rdtest::printable(whole.out.bytes()), rdtest::printable(single.out.bytes()));
   }
+}
+
+// Short sends are held until the flush, or until a longer text comes, which
+// they then go before; the redraw takes in what is held first.
+TEST(ScreenPicture, HoldsShortSendsUntilTheFlushOrALongerText) {
+  Drawn d;
+  d.picture.send("\x1b[2J\x1b[H");
+  d.picture.send(toShiftJis("網膜"));
+  EXPECT_EQ(d.out.bytes(), "");
+  const std::string text = toShiftJis("問診の内容は次の通りです。よく読んで");
+  d.picture.send(text);
+  EXPECT_EQ(d.out.bytes(), "\x1b[2J\x1b[H網膜問診の内容は次の通りです。よく読んで");
+  d.picture.send("\r\n");
+  d.picture.send(toShiftJis("次"));
+  EXPECT_EQ(d.picture.cursor().row, 1);
+  d.picture.redraw();
+  VtermScreen fresh;
+  fresh.feed(d.out.bytes());
+  EXPECT_EQ(fresh.rowText(1), "網膜問診の内容は次の通りです。よく読んで");
+  EXPECT_EQ(fresh.rowText(2), "次");
+  EXPECT_EQ(d.picture.cursor().row, 2);
+  EXPECT_EQ(d.picture.cursor().column, 3);
 }
 
 // What the picture adds to the bytes on their way to the terminal, on a

@@ -64,7 +64,7 @@ TEST(ScreenWriter, ShiftJisTerminalGetsTheBytesUnchanged) {
   EXPECT_EQ(out.bytes(), bytes);
 }
 
-// A long text is converted once and then sent from what was kept; one whose
+// A long keepable text is converted once and then sent from what was kept; one whose
 // bytes change in place is converted anew, each time they change. It ends in
 // "る", whose second byte could also start a glyph.
 TEST(ScreenWriter, KeptTextIsConvertedAnewWhenItChanges) {
@@ -74,13 +74,13 @@ TEST(ScreenWriter, KeptTextIsConvertedAnewWhenItChanges) {
   std::string text = toShiftJis(before);
   for (const char* first : {"網", "膜", "網"}) {
     SCOPED_TRACE(first);
-    writer.send(text);
-    writer.send(text);
+    writer.sendKeepable(text);
+    writer.sendKeepable(text);
     EXPECT_EQ(out.bytes(), before + before);
     out.clear();
     text.replace(0, 2, toShiftJis(first));
     std::string after = rdtest::fromShiftJis(text);
-    writer.send(text);
+    writer.sendKeepable(text);
     EXPECT_EQ(out.bytes(), after);
     out.clear();
     text = toShiftJis(before);
@@ -90,7 +90,7 @@ TEST(ScreenWriter, KeptTextIsConvertedAnewWhenItChanges) {
   std::string cut = toShiftJis(before + "網");
   cut.pop_back();
   for (int time = 0; time < 3; ++time) {
-    writer.send(cut);
+    writer.sendKeepable(cut);
     writer.send(toShiftJis("網").substr(1));
   }
   EXPECT_EQ(out.bytes(), before + "網" + before + "網" + before + "網");
