@@ -56,7 +56,7 @@ int Keyboard::readKey(KeyboardLine& line) {
 void Keyboard::readLine(KeyboardLine& line) {
   line.bytes.clear();
   line.next = 0;
-  std::vector<Echoed> keys;
+  echoed_.clear();
   while (!ended_) {
     console_.flush();
     Key key = keys_.next();
@@ -73,7 +73,7 @@ void Keyboard::readLine(KeyboardLine& line) {
         break;
       }
       if (key.byte == '\b' || key.byte == 0x7F) {
-        eraseLast(line, keys);
+        eraseLast(line);
         continue;
       }
       if (key.byte == kRedrawKey) screen_.redraw();
@@ -90,7 +90,7 @@ void Keyboard::readLine(KeyboardLine& line) {
       continue;
     }
     line.bytes += key.glyph;
-    echo(key.glyph, keys);
+    echo(key.glyph);
   }
   if (ended_ && line.bytes.empty()) line.bytes += kEndOfInputByte;
   // The console answers Enter with CR; the LF brings the cursor to the next row.
@@ -98,33 +98,33 @@ void Keyboard::readLine(KeyboardLine& line) {
   line.bytes += "\r\n";
 }
 
-void Keyboard::echo(const std::string& glyph, std::vector<Echoed>& keys) {
+void Keyboard::echo(const std::string& glyph) {
   ScreenCell before = screen_.cursor();
   console_.writeText(glyph);
   console_.flush();  // the picture knows where the glyph went once it has it
   if (glyph == "\t")
-    keys.push_back({glyph, before, 0});
+    echoed_.push_back({glyph, before, 0});
   else
-    keys.push_back({glyph, screen_.lastGlyphCell(), screen_.lastGlyphWidth()});
+    echoed_.push_back({glyph, screen_.lastGlyphCell(), screen_.lastGlyphWidth()});
 }
 
 // BS does not cross rows, and cannot bring back a wrap that the terminal
 // keeps pending after column 80; so blank the glyph's cells by position, then
 // echo the key before it again, which leaves the cursor just as typing it did.
-void Keyboard::eraseLast(KeyboardLine& line, std::vector<Echoed>& keys) {
-  if (keys.empty()) return;
-  Echoed last = keys.back();
-  keys.pop_back();
+void Keyboard::eraseLast(KeyboardLine& line) {
+  if (echoed_.empty()) return;
+  Echoed last = echoed_.back();
+  echoed_.pop_back();
   line.bytes.resize(line.bytes.size() - last.glyph.size());
   if (last.width > 0) {
     moveTo(last.cell);
     console_.writeSpaces(last.width);
   }
-  if (keys.empty()) {
+  if (echoed_.empty()) {
     moveTo(last.cell);
     return;
   }
-  Echoed previous = keys.back();
+  Echoed previous = echoed_.back();
   moveTo(previous.cell);
   console_.writeText(previous.glyph);
 }

@@ -36,14 +36,17 @@ class Keyboard : public LineEditor {
     int width;          // columns to blank when it is erased; 0 for a TAB
   };
 
-  void echo(const std::string& glyph, std::vector<Echoed>& keys);
-  void eraseLast(KeyboardLine& line, std::vector<Echoed>& keys);
+  void echo(const std::string& glyph);
+  void eraseLast(KeyboardLine& line);
   void moveTo(ScreenCell cell);
 
   KeyDecoder& keys_;
   ScreenPicture& screen_;
   Console console_;
   bool ended_ = false;
+  // The keys of the line being edited, as they were echoed; kept from one
+  // line to the next so that typing allocates nothing.
+  std::vector<Echoed> echoed_;
 };
 
 }  // namespace retinadiag
