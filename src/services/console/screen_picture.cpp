@@ -99,14 +99,17 @@ void ScreenPicture::send(std::string_view bytes) {
 
 void ScreenPicture::flush() {
   if (pending_.empty()) return;
-  // The bytes move out of pending_ first: a flush cut short by an error
-  // leaves none of them to be taken in twice.
-  taking_.clear();
-  taking_.swap(pending_);
   keepable_ = false;
-  std::size_t took = takeIn(taking_, nullptr);
+  std::size_t took;
+  try {
+    took = takeIn(pending_, nullptr);
+  } catch (...) {
+    // Cut short by an error: none of the bytes is taken in twice.
+    pending_.clear();
+    throw;
+  }
   // What ends in no whole glyph or sequence yet goes on with the next bytes.
-  pending_.assign(std::string_view(taking_).substr(took));
+  pending_.erase(0, took);
 }
 
 std::size_t ScreenPicture::takeIn(std::string_view input, const Kept* text) {
@@ -284,10 +287,12 @@ std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
         // A kept cell's pen is all zero bits: OR-ing in the pen in force is
         // a plain loop over words, which the compiler makes vector code of.
         // The bounds are read once: the stores could otherwise be taken to
-        // change them.
+        // change them. Unrolled, as the copy is most of what a kept text
+        // costs.
         Cell* cell = drawing(column_, fits);
         const std::uint64_t pen = cellBits(Cell{pen_, {}, 0, 0});
         const auto count = static_cast<std::size_t>(fits);
+#pragma GCC unroll 4
         for (std::size_t k = 0; k < count; ++k) {
           std::uint64_t bits = cellBits(from[k]) | pen;
           std::memcpy(static_cast<void*>(cell + k), &bits, sizeof bits);

@@ -197,7 +197,6 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // Short sends not yet taken in, after what was left unfinished before
   // them: a lead byte waiting for its trail byte, or the start of a sequence.
   std::string pending_;
-  std::string taking_;  // what a flush works on
   // Where in what is taken in the bytes not yet passed on start, and whether
   // they are a text's that may come again (the writer may keep them).
   const char* unshaped_ = nullptr;

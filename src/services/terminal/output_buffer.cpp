@@ -11,14 +11,6 @@ namespace retinadiag {
 
 static_assert(OutputBuffer::kCapacity <= static_cast<std::size_t>(SIG_ATOMIC_MAX));
 
-std::size_t OutputBuffer::take(std::string_view bytes) {
-  auto end = static_cast<std::size_t>(end_);
-  std::size_t count = std::min(bytes.size(), kCapacity - end);
-  std::memcpy(bytes_ + end, bytes.data(), count);
-  end_ = static_cast<sig_atomic_t>(end + count);
-  return count;
-}
-
 std::string_view OutputBuffer::handOver() {
   if (empty()) return {};
   auto begin = static_cast<std::size_t>(begin_);

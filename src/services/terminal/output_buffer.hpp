@@ -5,8 +5,10 @@
 // allocation.
 #pragma once
 
+#include <algorithm>
 #include <csignal>
 #include <cstddef>
+#include <cstring>
 #include <string_view>
 
 namespace retinadiag {
@@ -16,7 +18,13 @@ class OutputBuffer {
   static constexpr std::size_t kCapacity = 64 * 1024;
 
   // Takes as much of `bytes` as there is room for; returns how many it took.
-  std::size_t take(std::string_view bytes);
+  std::size_t take(std::string_view bytes) {
+    auto end = static_cast<std::size_t>(end_);
+    std::size_t count = std::min(bytes.size(), kCapacity - end);
+    std::memcpy(bytes_ + end, bytes.data(), count);
+    end_ = static_cast<sig_atomic_t>(end + count);
+    return count;
+  }
   bool empty() const { return end_ <= begin_; }
   // What is held, oldest byte first, handed over to a write(2): from now on
   // a signal handler does not send it again.
