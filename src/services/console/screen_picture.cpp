@@ -177,7 +177,8 @@ std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
   const unsigned char* const end = begin + input.size();
   const unsigned char* p = begin + i;
   // Each glyph is stored as it is read; the row counts them as drawn after.
-  Cell* const first = drawing(column_, 0);
+  Row& row = cursorRow();
+  Cell* const first = drawing(row, column_, 0);
   Cell* const limit = first + (kColumns - column_ + 1);
   Cell* out = first;
   // A glyph's bytes in a cell's bits: the byte times these.
@@ -209,7 +210,7 @@ std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
   }
   const auto width = static_cast<int>(out - first);
   if (width == 0) return i;
-  drawing(column_, width);
+  row.drawn = std::max(row.drawn, column_ - 1 + width);
   advance(width, out[-1].rightHalf() ? 2 : 1);
   return static_cast<std::size_t>(p - begin);
 }
@@ -289,7 +290,7 @@ std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
         // The bounds are read once: the stores could otherwise be taken to
         // change them. Unrolled, as the copy is most of what a kept text
         // costs.
-        Cell* cell = drawing(column_, fits);
+        Cell* cell = drawing(cursorRow(), column_, fits);
         const std::uint64_t pen = cellBits(Cell{pen_, {}, 0, 0});
         const auto count = static_cast<std::size_t>(fits);
 #pragma GCC unroll 4
@@ -333,8 +334,7 @@ void ScreenPicture::blankRows(Row** first, Row** last) {
   }
 }
 
-ScreenPicture::Cell* ScreenPicture::drawing(int column, int count) {
-  Row& row = *rows_[static_cast<std::size_t>(row_ - 1)];
+ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
   auto from = row.cells.begin() + column - 1;
   if (row.drawn < column - 1) std::fill(row.cells.begin() + row.drawn, from, row.blank);
   row.drawn = std::max(row.drawn, column - 1 + count);
@@ -351,7 +351,7 @@ void ScreenPicture::glyph(std::string_view bytes) {
   }
   // A narrow star leaves its second column as it was.
   bool rightHalf = width == 2 && !star;
-  Cell* cells = drawing(column_, rightHalf ? 2 : 1);
+  Cell* cells = drawing(cursorRow(), column_, rightHalf ? 2 : 1);
   cells[0] = Cell{pen_,
                   {bytes[0], bytes.size() > 1 ? bytes[1] : '\0'},
                   static_cast<std::uint8_t>(bytes.size()),

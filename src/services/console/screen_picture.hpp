@@ -179,8 +179,9 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // A blank cell in the colours in force.
   Cell blank() const;
   void blankRows(Row** first, Row** last);
-  // The `count` cells from `column` on in the cursor's row, to be drawn.
-  Cell* drawing(int column, int count);
+  Row& cursorRow() { return *rows_[static_cast<std::size_t>(row_ - 1)]; }
+  // The `count` cells from `column` on in `row`, to be drawn.
+  Cell* drawing(Row& row, int column, int count);
   const Cell& at(int row, int column) const {
     const Row& shown = *rows_[static_cast<std::size_t>(row - 1)];
     return column <= shown.drawn ? shown.cells[static_cast<std::size_t>(column - 1)] : shown.blank;

@@ -1,6 +1,7 @@
 #include "services/terminal/screen_writer.hpp"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 
 #include "services/terminal/cp932_tables.hpp"
@@ -18,6 +19,20 @@ char* put(char* out, const cp932::Utf8Glyph& glyph) {
   return out + shown.length;
 }
 
+// Eight bytes at a time where they come in eights.
+bool allBelow0x80(std::string_view bytes) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
+  std::size_t i = 0;
+  for (; i + 8 <= bytes.size(); i += 8) {
+    std::uint64_t eight;
+    std::memcpy(&eight, bytes.data() + i, sizeof eight);
+    if (eight & kHighBits) return false;
+  }
+  for (; i < bytes.size(); ++i)
+    if (static_cast<unsigned char>(bytes[i]) >= 0x80) return false;
+  return true;
+}
+
 }  // namespace
 
 void ScreenWriter::send(std::string_view bytes) {
@@ -27,9 +42,7 @@ void ScreenWriter::send(std::string_view bytes) {
   }
   std::string_view input = bytes;
   // Sequences, numbers and echoes are all below 0x80: they go out as sent.
-  if (carry_.empty() && std::all_of(bytes.begin(), bytes.end(), [](char byte) {
-        return static_cast<unsigned char>(byte) < 0x80;
-      })) {
+  if (carry_.empty() && allBelow0x80(bytes)) {
     sink_.write(bytes);
     return;
   }
