@@ -81,35 +81,44 @@ void ScreenPicture::send(std::string_view bytes) {
   // taken in together; a longer text is taken in as it comes, from what was
   // kept of it.
   if (bytes.size() < KeptTexts<Kept>::kShortest) {
-    pending_.append(bytes);
-    if (pending_.size() >= kMostPending) flush();
+    hold(bytes);
+    if (pendingSize_ >= kMostPending) flush();
     return;
   }
   flush();
-  if (!pending_.empty()) {
+  if (pendingSize_ != 0) {
     // A glyph or sequence begun before goes on in this text.
-    pending_.append(bytes);
+    hold(bytes);
     flush();
     return;
   }
   keepable_ = true;
   std::size_t took = takeIn(bytes, kept(bytes));
-  pending_.assign(bytes.substr(took));
+  hold(bytes.substr(took));
 }
 
 void ScreenPicture::flush() {
-  if (pending_.empty()) return;
+  if (pendingSize_ == 0) return;
   keepable_ = false;
   std::size_t took;
   try {
-    took = takeIn(pending_, nullptr);
+    took = takeIn({pending_.get(), pendingSize_}, nullptr);
   } catch (...) {
     // Cut short by an error: none of the bytes is taken in twice.
-    pending_.clear();
+    pendingSize_ = 0;
     throw;
   }
   // What ends in no whole glyph or sequence yet goes on with the next bytes.
-  pending_.erase(0, took);
+  pendingSize_ -= took;
+  std::memmove(pending_.get(), pending_.get() + took, pendingSize_);
+}
+
+void ScreenPicture::grow(std::size_t size) {
+  std::size_t capacity = std::max(size, 2 * pendingCapacity_);
+  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  if (pendingSize_ != 0) std::memcpy(grown.get(), pending_.get(), pendingSize_);
+  pending_ = std::move(grown);
+  pendingCapacity_ = capacity;
 }
 
 std::size_t ScreenPicture::takeIn(std::string_view input, const Kept* text) {

@@ -38,6 +38,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -66,6 +67,7 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // the designed console, a taller one later.
   ScreenPicture(ScreenOutput& next, TerminalEncoding encoding, int rows = kRows)
       : next_(next), narrowStar_(encoding == TerminalEncoding::Utf8) {
+    grow(kMostPending);
     resize(rows);
   }
   // It points into itself.
@@ -144,6 +146,14 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
 
   // Takes `input` in, from what was kept of it if `text`, and passes it on;
   // returns how many bytes it took, fewer than all when it ends in the start
+  // Holds `bytes` after those held; inline, as most sends come this way.
+  // The buffer is made with the picture, so that holding is a copy.
+  void hold(std::string_view bytes) {
+    if (pendingSize_ + bytes.size() > pendingCapacity_) grow(pendingSize_ + bytes.size());
+    std::memcpy(pending_.get() + pendingSize_, bytes.data(), bytes.size());
+    pendingSize_ += bytes.size();
+  }
+  void grow(std::size_t size);
   // of a glyph or sequence.
   std::size_t takeIn(std::string_view input, const Kept* text);
   // The bytes from unshaped_ up to `to` go on to the writer.
@@ -197,7 +207,9 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   static constexpr std::size_t kMostPending = 16 * 1024;
   // Short sends not yet taken in, after what was left unfinished before
   // them: a lead byte waiting for its trail byte, or the start of a sequence.
-  std::string pending_;
+  std::unique_ptr<char[]> pending_;
+  std::size_t pendingSize_ = 0;
+  std::size_t pendingCapacity_ = 0;
   // Where in what is taken in the bytes not yet passed on start, and whether
   // they are a text's that may come again (the writer may keep them).
   const char* unshaped_ = nullptr;
