@@ -66,6 +66,8 @@ Term readTerm(KeyboardLine& line, LineEditor& editor, MessageOutput& console) {
   EntryTokenizer tokenizer(line, editor);
   for (;;) {
     Entry entry;
+    // Most entries are a degree or a name and the full stop: one allocation.
+    entry.words.reserve(4);
     std::optional<ReaderError> splitError;
     do {
       Word word = tokenizer.next(&entry.bytes);
