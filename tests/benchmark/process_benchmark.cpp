@@ -15,6 +15,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdlib>
 #include <filesystem>
@@ -99,6 +100,8 @@ ChildCost run(const std::vector<std::string>& argv, const std::string& in, const
 
 // N passes, then the end of the input: the program's CPU beside that of cat
 // writing the program's own output to /dev/null, and its writes per pass.
+// The two run in turn; beside the ratio of the means, the ratio of the least
+// CPU each took, as other work on the machine only ever adds to a figure.
 void BM_SessionBesideCat(benchmark::State& state) {
   const auto passes = state.range(0);
   rdtest::TempDir scratch;
@@ -109,12 +112,15 @@ void BM_SessionBesideCat(benchmark::State& state) {
   run({RETINADIAG_BINARY}, keyFile, outFile);
   const std::string output = fileBytes(outFile);
   double program = 0, cat = 0;
+  double leastProgram = 1e9, leastCat = 1e9;
   long writes = 0;
   for (auto _ : state) {
     ChildCost p = run({RETINADIAG_BINARY}, keyFile, "/dev/null");
     ChildCost c = run({"/bin/cat", outFile}, "/dev/null", "/dev/null");
     program += p.cpuSeconds;
     cat += c.cpuSeconds;
+    leastProgram = std::min(leastProgram, p.cpuSeconds);
+    leastCat = std::min(leastCat, c.cpuSeconds);
     writes += p.writes;
     state.SetIterationTime(p.cpuSeconds);
   }
@@ -122,6 +128,7 @@ void BM_SessionBesideCat(benchmark::State& state) {
   state.counters["program_cpu_ms"] = program / n * 1e3;
   state.counters["cat_cpu_ms"] = cat / n * 1e3;
   state.counters["cpu_ratio"] = program / cat;
+  state.counters["cpu_ratio_least"] = leastCat > 0 ? leastProgram / leastCat : 0;
   state.counters["writes_per_pass"] = static_cast<double>(writes) / n / static_cast<double>(passes);
   state.counters["output_bytes"] = static_cast<double>(output.size());
 }
@@ -132,7 +139,7 @@ BENCHMARK(BM_SessionBesideCat)
     ->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_SessionBesideCat)
     ->Arg(10000)
-    ->Iterations(5)
+    ->Iterations(9)
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 
