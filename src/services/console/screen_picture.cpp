@@ -312,7 +312,14 @@ std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
     }
     const auto start = run.from + static_cast<std::size_t>(fits);
     if (start == run.to) continue;
-    std::size_t took = take(input.substr(start, run.to - start));
+    const std::string_view between = input.substr(start, run.to - start);
+    // Most often the line break between two of the text's lines.
+    if (between == kLineBreak) {
+      control('\r');
+      control('\n');
+      continue;
+    }
+    std::size_t took = take(between);
     if (took < run.to - start) return start + took;  // only the last run can
   }
   return input.size();

@@ -202,7 +202,8 @@ Word EntryTokenizer::number(std::size_t start) {
     digits();
   }
   bool badExponent = false;
-  if (at(0) == 'e' || at(0) == 'E') {
+  const bool exponent = at(0) == 'e' || at(0) == 'E';
+  if (exponent) {
     take(1);
     if (at(0) == '+' || at(0) == '-') take(1);
     badExponent = !isDigit(at(0));
@@ -210,7 +211,9 @@ Word EntryTokenizer::number(std::size_t start) {
   }
   const std::string_view typed(line_.bytes.data() + start, line_.next - start);
   Word word = keep(WordKind::Number, start);
-  if (badExponent || typed.size() > kNumberLengthLimit || !numberMagnitude(typed)) {
+  // Without an exponent, no number of that length leaves the range of a
+  // double.
+  if (badExponent || typed.size() > kNumberLengthLimit || (exponent && !numberMagnitude(typed))) {
     word.error = ReaderError::kNumberForm;
   }
   return word;
