@@ -294,10 +294,11 @@ std::size_t PosixTerminal::read(char* buffer, std::size_t size) {
 }
 
 void PosixTerminal::write(std::string_view bytes) {
-  for (;;) {
-    bytes.remove_prefix(heldOutput.take(bytes));
-    if (bytes.empty()) return;
+  bytes.remove_prefix(heldOutput.take(bytes));
+  // Only a full buffer sends anything here.
+  while (!bytes.empty()) {
     flush();
+    bytes.remove_prefix(heldOutput.take(bytes));
   }
 }
 
