@@ -9,6 +9,7 @@
 
 #include "in_process/in_process.hpp"
 #include "services/console/screen_picture.hpp"
+#include "services/terminal/abort_exit.hpp"
 #include "services/terminal/screen_writer.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
@@ -187,6 +188,34 @@ TEST(ScreenPicture, HoldsShortSendsUntilTheFlushOrALongerText) {
   EXPECT_EQ(fresh.rowText(2), "次");
   EXPECT_EQ(d.picture.cursor().row, 2);
   EXPECT_EQ(d.picture.cursor().column, 3);
+}
+
+// A keyboard break can end a write half-way (the terminal acts on it when the
+// write is interrupted); the abort text that follows must not bring the
+// bytes of the broken flush a second time.
+TEST(ScreenPicture, AFlushCutShortTakesNothingInTwice) {
+  class BreaksOnce : public ByteSink {
+   public:
+    void write(std::string_view bytes) override {
+      if (!broken_) {
+        broken_ = true;
+        throw AbortExit{};
+      }
+      bytes_.append(bytes);
+    }
+    std::string bytes_;
+
+   private:
+    bool broken_ = false;
+  } out;
+  ScreenWriter writer(out, TerminalEncoding::Utf8);
+  ScreenPicture picture(writer, TerminalEncoding::Utf8);
+  picture.send("\x1b[2J\x1b[H");
+  picture.send("ab");
+  EXPECT_THROW(picture.flush(), AbortExit);
+  picture.send("cd");
+  picture.flush();
+  EXPECT_EQ(out.bytes_, "cd");
 }
 
 // What the picture adds to the bytes on their way to the terminal, on a
