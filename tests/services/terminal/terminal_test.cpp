@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -15,6 +14,7 @@
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
+#include "support/shipped_texts.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -22,22 +22,6 @@ namespace {
 using rdtest::ExitStatus;
 using rdtest::PtyOptions;
 using rdtest::PtySession;
-
-// A text of the data file, read here with a parser of our own.
-std::string dataText(const std::string& name) {
-  std::ifstream in(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
-  std::string line;
-  while (std::getline(in, line)) {
-    if (line.rfind(name + " = \"", 0) != 0) continue;
-    std::string quoted = line.substr(name.size() + 4, line.rfind('"') - name.size() - 4);
-    std::string text;
-    for (std::size_t i = 0; i < quoted.size(); ++i)
-      text += quoted[i] == '\\' ? quoted[++i] : quoted[i];
-    return text;
-  }
-  ADD_FAILURE() << name << " not in the data file";
-  return "?";
-}
 
 // Landmarks of the first two screens, and a whole pass that ends at the
 // closing menu (Enter as a terminal sends it).
@@ -95,7 +79,8 @@ TEST(Terminal, EveryWayOutRestoresTheSettingsAndResetsTheAttributes) {
   rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
   const std::string attributesOff = "\x1b[0m";
-  const std::string abortEnding = dataText("abort.text") + "\x1b[37m\r\n" + attributesOff;
+  const std::string abortEnding =
+      rdtest::shippedText("abort.text") + "\x1b[37m\r\n" + attributesOff;
   // The whole pass without the closing menu's answer "m.".
   const std::string atClosingMenu = std::string(kWholePass).substr(0, sizeof kWholePass - 4);
   struct Case {
@@ -168,7 +153,7 @@ TEST(Terminal, EndOfInputWithTheScreenOnTheTerminal) {
   o.argv = {"/bin/bash", "-c", "exec \"$0\" </dev/null", RETINADIAG_BINARY};
   PtySession s(o);
   EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
-  EXPECT_TRUE(s.screen().find(dataText("abort.text"))) << s.describe();
+  EXPECT_TRUE(s.screen().find(rdtest::shippedText("abort.text"))) << s.describe();
   EXPECT_TRUE(s.screen().find(kTitle)) << s.describe();
   EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
 }
