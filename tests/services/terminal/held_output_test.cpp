@@ -13,14 +13,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "support/design_texts.hpp"
+#include "support/file_bytes.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
+#include "support/temp_dir.hpp"
 
 namespace {
 
@@ -40,35 +40,22 @@ constexpr std::size_t kWrongKeys = 200000;
 // The title screen's prompt, after which the program waits for a key.
 const std::string kPromptEnd = rdtest::designText("TitlePromptText");
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
 class HeldOutput : public ::testing::Test {
  protected:
   void SetUp() override {
     rlimit noCore{0, 0};  // no core file from the crash row
     setrlimit(RLIMIT_CORE, &noCore);
-    char dir[] = "/tmp/retinadiag-held-XXXXXX";
-    ASSERT_NE(mkdtemp(dir), nullptr);
-    dir_ = dir;
-    std::ofstream(dir_ + "/keys", std::ios::binary) << std::string(kWrongKeys, 'x');
-  }
-  void TearDown() override {
-    std::remove((dir_ + "/keys").c_str());
-    std::remove((dir_ + "/out").c_str());
-    rmdir(dir_.c_str());
+    std::ofstream(keys(), std::ios::binary) << std::string(kWrongKeys, 'x');
   }
 
   // Starts the program, stops it once it has sent a first buffer, sends
   // `signal` while it is stopped and lets it go on. Returns what it wrote,
   // and in `beforeSignal` how much it had written while stopped.
   std::string outputAfter(int signal, rdtest::ExitStatus& status, off_t& beforeSignal) {
-    const std::string out = dir_ + "/out";
+    const std::string out = dir_.path() / "out";
     posix_spawn_file_actions_t files;
     posix_spawn_file_actions_init(&files);
-    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, (dir_ + "/keys").c_str(), O_RDONLY, 0);
+    posix_spawn_file_actions_addopen(&files, STDIN_FILENO, keys().c_str(), O_RDONLY, 0);
     posix_spawn_file_actions_addopen(&files, STDOUT_FILENO, out.c_str(),
                                      O_WRONLY | O_CREAT | O_TRUNC, 0600);
     char program[] = RETINADIAG_BINARY;
@@ -98,10 +85,11 @@ class HeldOutput : public ::testing::Test {
     while (waitpid(pid, &wait, 0) == pid && !WIFEXITED(wait) && !WIFSIGNALED(wait)) {
     }
     status = rdtest::toExitStatus(wait);
-    return fileBytes(out);
+    return rdtest::fileBytes(out);
   }
+  std::string keys() const { return dir_.path() / "keys"; }
 
-  std::string dir_;
+  rdtest::TempDir dir_;
 };
 
 TEST_F(HeldOutput, ReachesTheOutputWhenASignalEndsTheProgram) {
