@@ -13,6 +13,7 @@
 #include "support/design_texts.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
+#include "support/temp_dir.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -122,18 +123,17 @@ TEST(ScreenWriter, WholeSessionDiffersOnlyInEncoding) {
 namespace {
 
 // A Shift-JIS locale of our own, made with localedef into a temporary
-// directory; empty when the machine cannot make one.
+// directory removed when the tests end; empty when the machine cannot make
+// one.
 std::string shiftJisLocaleDir() {
-  static const std::string dir = [] {
-    char pattern[] = "/tmp/retinadiag-locale-XXXXXX";
-    if (!mkdtemp(pattern)) return std::string();
-    std::string command =
-        std::string("localedef -f SHIFT_JIS -i ja_JP ") + pattern + "/ja_JP.SJIS >/dev/null 2>&1";
+  static const rdtest::TempDir dir;
+  static const bool made = [] {
+    std::string command = std::string("localedef -f SHIFT_JIS -i ja_JP ") + dir.path().string() +
+                          "/ja_JP.SJIS >/dev/null 2>&1";
     int status = std::system(command.c_str());
-    if (status == -1 || WEXITSTATUS(status) > 1) return std::string();  // 1: warnings only
-    return std::string(pattern);
+    return status != -1 && WEXITSTATUS(status) <= 1;  // 1: warnings only
   }();
-  return dir;
+  return made ? dir.path().string() : std::string();
 }
 
 TEST(LocaleEncoding, ShiftJisLocaleGetsShiftJisAndAnyOtherUtf8) {
