@@ -21,26 +21,6 @@
 
 namespace {
 
-std::string utf8Of(char32_t c) {
-  std::string s;
-  if (c < 0x80) {
-    s += static_cast<char>(c);
-  } else if (c < 0x800) {
-    s += static_cast<char>(0xC0 | (c >> 6));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else if (c < 0x10000) {
-    s += static_cast<char>(0xE0 | (c >> 12));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  } else {
-    s += static_cast<char>(0xF0 | (c >> 18));
-    s += static_cast<char>(0x80 | ((c >> 12) & 0x3F));
-    s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-    s += static_cast<char>(0x80 | (c & 0x3F));
-  }
-  return s;
-}
-
 std::string hex(std::string_view bytes) {
   std::string s;
   char digits[8];
@@ -72,7 +52,7 @@ std::string utf8Entry(const Conversion& toUtf8, std::string_view code) {
 
 void write(std::ostream& out) {
   Conversion toUtf8("CP932", "UTF-8");
-  Conversion toCp932("UTF-8", "CP932");
+  Conversion toCp932("UTF-32LE", "CP932");
   out << "// Made by tools/cp932_tables from glibc iconv's CP932 at build time.\n"
          "#include \"services/terminal/cp932_tables.hpp\"\n\n"
          "namespace retinadiag::cp932 {\n\n"
@@ -93,8 +73,8 @@ void write(std::ostream& out) {
   out << "};\n\nconst Code kCodes[] = {\n";
   std::size_t count = 0;
   for (char32_t c = 0; c <= 0x10FFFF; ++c) {
-    if (c >= 0xD800 && c <= 0xDFFF) continue;  // no character, no UTF-8
-    std::optional<std::string> code = toCp932(utf8Of(c));
+    if (c >= 0xD800 && c <= 0xDFFF) continue;  // no character
+    std::optional<std::string> code = toCp932(utf32Of(c));
     // iconv drops some characters (the tags from U+E0000) without a word:
     // nothing comes out, so they have no code either.
     if (!code || code->empty()) continue;

@@ -56,12 +56,6 @@ const Conversion& cp932ToUtf32() {
   return c;
 }
 
-std::string utf32Of(char32_t code) {
-  std::string out(4, '\0');
-  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(code >> (8 * i));
-  return out;
-}
-
 // A code point as a reader finds it in the message: the character, then U+XXXX.
 std::string shown(char32_t code) {
   char number[16];

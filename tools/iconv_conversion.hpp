@@ -9,6 +9,14 @@
 #include <string>
 #include <string_view>
 
+// A code point in UTF-32LE, the form in which the programs hand iconv one
+// character.
+inline std::string utf32Of(char32_t code) {
+  std::string out(4, '\0');
+  for (int i = 0; i < 4; ++i) out[static_cast<std::size_t>(i)] = static_cast<char>(code >> (8 * i));
+  return out;
+}
+
 class Conversion {
  public:
   // Throws std::runtime_error when iconv has no such conversion.
