@@ -127,8 +127,10 @@ void appendReal(std::string& out, double value) {
     const std::size_t start = out.size();
     appendWithoutTrailingZeros(out, realDigits(buffer, value, std::chars_format::fixed));
     const std::string_view fixed = std::string_view(out).substr(start);
+    // Zero itself was written as a short decimal: a real that reads 0.0 here
+    // is not zero and takes the exponent form.
     const bool readsZero = fixed == "0.0" || fixed == "-0.0";
-    if (!readsZero || value == 0.0) return;
+    if (!readsZero) return;
     out.resize(start);
   }
   appendWithoutTrailingZeros(out, realDigits(buffer, value, std::chars_format::scientific));
