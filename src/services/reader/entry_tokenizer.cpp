@@ -88,6 +88,21 @@ std::size_t wholeCodes(std::string_view bytes, std::size_t limit) {
   return length;
 }
 
+// The value of a number word typed without its sign; nullopt when it is too
+// large for a double.
+std::optional<double> numberMagnitude(std::string_view digits) {
+  double value = 0.0;
+  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
+  if (result.ec == std::errc::result_out_of_range) {
+    // Within 89 bytes only the exponent can leave the range of a double: a
+    // negative one makes the value vanish to zero, a positive one overflows.
+    const std::size_t e = digits.find_first_of("eE");
+    if (e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-') return 0.0;
+    return std::nullopt;
+  }
+  return value;
+}
+
 }  // namespace
 
 int EntryTokenizer::at(std::size_t ahead) const {
@@ -322,19 +337,6 @@ Word EntryTokenizer::next(std::string* bytes) {
           return punctuation(WordKind::BraceClose, 1);
       }
   }
-}
-
-std::optional<double> numberMagnitude(std::string_view digits) {
-  double value = 0.0;
-  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Within 89 bytes only the exponent can leave the range of a double: a
-    // negative one makes the value vanish to zero, a positive one overflows.
-    const std::size_t e = digits.find_first_of("eE");
-    if (e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-') return 0.0;
-    return std::nullopt;
-  }
-  return value;
 }
 
 Term numberTerm(std::string_view digits, bool negative) {

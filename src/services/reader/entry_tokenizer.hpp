@@ -82,10 +82,6 @@ class EntryTokenizer {
   std::string* bytes_ = nullptr;
 };
 
-// The value of a number word typed without its sign; nullopt when it is too
-// large for a double.
-std::optional<double> numberMagnitude(std::string_view digits);
-
 // The term of a number word, negated when a "-" stood before it: an integer
 // within 32 bits, else a real of the same value.
 Term numberTerm(std::string_view digits, bool negative);
