@@ -56,6 +56,9 @@ ByteClass classOf(int byte) {
 bool isDigit(int byte) {
   return byte >= '0' && byte <= '9';
 }
+// A two-byte code: a lead byte, a class of its own, and a second byte by the
+// terminal's rule (isTrailByte), repeated here as the reader links no
+// terminal.
 bool isLead(int byte) {
   return classOf(byte) == ByteClass::Lead;
 }
