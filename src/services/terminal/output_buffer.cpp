@@ -28,18 +28,21 @@ void OutputBuffer::written(std::string_view handed, std::size_t count) {
   }
 }
 
-void OutputBuffer::sendAsFarAsItGoes() {
-  while (!empty()) {
+ssize_t OutputBuffer::sendOnce() {
+  for (;;) {
     std::string_view bytes = handOver();
     ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
     written(bytes, count > 0 ? static_cast<std::size_t>(count) : 0);
-    if (count > 0 || (count < 0 && errno == EINTR)) continue;
-    if (count < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      pollfd output{STDOUT_FILENO, POLLOUT, 0};
-      poll(&output, 1, -1);
-      continue;
-    }
-    return;
+    if (count >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return count;
+    pollfd output{STDOUT_FILENO, POLLOUT, 0};
+    poll(&output, 1, -1);
+  }
+}
+
+void OutputBuffer::sendAsFarAsItGoes() {
+  while (!empty()) {
+    ssize_t count = sendOnce();
+    if (count == 0 || (count < 0 && errno != EINTR)) return;
   }
 }
 

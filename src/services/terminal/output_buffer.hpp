@@ -5,6 +5,8 @@
 // allocation.
 #pragma once
 
+#include <sys/types.h>
+
 #include <algorithm>
 #include <csignal>
 #include <cstddef>
@@ -26,17 +28,23 @@ class OutputBuffer {
     return count;
   }
   bool empty() const { return end_ <= begin_; }
+  // Async-signal-safe: what is held offered to standard output in one
+  // write(2), or again once an output left non-blocking by another program
+  // has drained; returns what the write returned (errno set for -1). The
+  // bytes it did not take are held again.
+  ssize_t sendOnce();
+  // Async-signal-safe: writes what is held to standard output as far as it
+  // goes, ignoring errors; for the ways out where nobody can be told.
+  void sendAsFarAsItGoes();
+
+ private:
   // What is held, oldest byte first, handed over to a write(2): from now on
   // a signal handler does not send it again.
   std::string_view handOver();
   // The write took the first `count` of the bytes handed over; the rest are
   // held again.
   void written(std::string_view handed, std::size_t count);
-  // Async-signal-safe: writes what is held to standard output as far as it
-  // goes, ignoring errors; for the ways out where nobody can be told.
-  void sendAsFarAsItGoes();
 
- private:
   char bytes_[kCapacity];
   // Held: bytes_[begin_, end_). end_ grows after the bytes are in place,
   // begin_ passes bytes before they are written, and both go back to 0 only

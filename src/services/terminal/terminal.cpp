@@ -304,18 +304,9 @@ void PosixTerminal::write(std::string_view bytes) {
 
 void PosixTerminal::flush() {
   while (!heldOutput.empty()) {
-    std::string_view bytes = heldOutput.handOver();
-    ssize_t count = ::write(STDOUT_FILENO, bytes.data(), bytes.size());
-    heldOutput.written(bytes, count > 0 ? static_cast<std::size_t>(count) : 0);
-    if (count >= 0) continue;
+    if (heldOutput.sendOnce() >= 0) continue;
     if (errno == EINTR) {
       actOnSignals();
-      continue;
-    }
-    if (errno == EAGAIN || errno == EWOULDBLOCK) {
-      // An output left non-blocking by another program: wait until it drains.
-      pollfd output{STDOUT_FILENO, POLLOUT, 0};
-      poll(&output, 1, -1);
       continue;
     }
     // Nobody reads the output any more: end at once, terminal restored.
