@@ -26,6 +26,8 @@
 #include <vector>
 
 #include "iconv_conversion.hpp"
+// A glyph's second byte follows the terminal's lead bytes.
+#include "services/terminal/encoding.hpp"
 
 namespace {
 
@@ -185,7 +187,7 @@ std::string literal(const std::string& bytes) {
       std::snprintf(hex, sizeof hex, "\\x%02X", b);
       out += hex;
       hexBefore = true;
-      trail = !trail && ((b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC));
+      trail = !trail && retinadiag::isLeadByte(b);
     } else if (b == '\r') {
       out += "\\r";
     } else if (b == '\n') {
