@@ -92,35 +92,28 @@ std::string repeat(const std::string& s, int n) {
 }
 
 // Every name the file must give, and where the program keeps its text.
+std::vector<std::pair<std::string, const std::string*>> textsOf(const Wording& w) {
+  std::vector<std::pair<std::string, const std::string*>> all = {
+      {"answer.heading1", &w.answerHeading1}, {"answer.heading2", &w.answerHeading2},
+      {"review.heading", &w.reviewHeading},   {"review.subheading", &w.reviewSubheading},
+      {"review.rule", &w.reviewRule},         {"review.title", &w.reviewTitle},
+      {"review.prompt", &w.reviewPrompt},     {"abort.text", &w.abortText},
+      {"store.respondent", &w.respondentKey}, {"store.expert", &w.expertKey},
+  };
+  for (std::size_t i = 0; i < 6; ++i) {
+    all.push_back({"answer.label" + std::to_string(i + 1), &w.answerLabels[i]});
+    all.push_back({"review.label" + std::to_string(i + 1), &w.reviewLabels[i]});
+  }
+  return all;
+}
+
 const std::string& field(const Wording& w, const std::string& name) {
   static const std::string none = "?";
-  if (name == "answer.heading1") return w.answerHeading1;
-  if (name == "answer.heading2") return w.answerHeading2;
-  if (name == "review.heading") return w.reviewHeading;
-  if (name == "review.subheading") return w.reviewSubheading;
-  if (name == "review.rule") return w.reviewRule;
-  if (name == "review.title") return w.reviewTitle;
-  if (name == "review.prompt") return w.reviewPrompt;
-  if (name == "abort.text") return w.abortText;
-  if (name == "store.respondent") return w.respondentKey;
-  if (name == "store.expert") return w.expertKey;
-  for (std::size_t i = 0; i < 6; ++i) {
-    if (name == "answer.label" + std::to_string(i + 1)) return w.answerLabels[i];
-    if (name == "review.label" + std::to_string(i + 1)) return w.reviewLabels[i];
+  for (const auto& [given, text] : textsOf(w)) {
+    if (given == name) return *text;
   }
   ADD_FAILURE() << "no field " << name;
   return none;
-}
-
-std::vector<std::string> allNames() {
-  std::vector<std::string> names = {
-      "answer.heading1", "answer.heading2", "review.heading", "review.subheading", "review.rule",
-      "review.title",    "review.prompt",   "abort.text",     "store.respondent",  "store.expert"};
-  for (int i = 1; i <= 6; ++i) {
-    names.push_back("answer.label" + std::to_string(i));
-    names.push_back("review.label" + std::to_string(i));
-  }
-  return names;
 }
 
 using rdtest::TempDir;
@@ -129,9 +122,9 @@ using rdtest::TempDir;
 
 TEST(TextFile, EveryTextIsTheShiftJisOfTheFile) {
   Wording w = loadWording(std::string(RETINADIAG_SOURCE_DIR) + "/data/retinadiag-texts.toml");
-  for (const std::string& name : allNames()) {
+  for (const auto& [name, text] : textsOf(w)) {
     SCOPED_TRACE(name);
-    EXPECT_EQ(field(w, name), rdtest::toShiftJis(rdtest::shippedText(name)));
+    EXPECT_EQ(*text, rdtest::toShiftJis(rdtest::shippedText(name)));
   }
 }
 
