@@ -44,6 +44,7 @@ TEST(FormatTerm, WritesNumbers) {
       {"a real keeps its decimals", real(0.7), "0.7"},
       {"one decimal is always kept", real(1.0), "1.0"},
       {"zero", real(0.0), "0.0"},
+      {"zero with its sign bit set keeps the minus, as printf writes it", real(-0.0), "-0.0"},
       {"a negative real", real(-0.5), "-0.5"},
       {"rounded to 8 decimals", real(0.123456789), "0.12345679"},
       {"rounding may carry into the units", real(0.999999999), "1.0"},
