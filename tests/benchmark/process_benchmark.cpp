@@ -20,12 +20,12 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <stdexcept>
 #include <string>
 #include <string_view>
 #include <vector>
 
+#include "support/file_bytes.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
@@ -39,11 +39,6 @@ const std::string kPass = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnbn.\n"
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error(what);
-}
-
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
 
 // Writes `bytes` to a new file at `path` and gives the path.
@@ -110,7 +105,7 @@ void BM_SessionBesideCat(benchmark::State& state) {
   const std::string keyFile = writtenFile(scratch.path() / "keys", keys);
   const std::string outFile = writtenFile(scratch.path() / "out", "");
   run({RETINADIAG_BINARY}, keyFile, outFile);
-  const std::string output = fileBytes(outFile);
+  const std::string output = rdtest::fileBytes(outFile);
   double program = 0, cat = 0;
   double leastProgram = 1e9, leastCat = 1e9;
   long writes = 0;
