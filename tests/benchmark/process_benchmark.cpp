@@ -25,17 +25,13 @@
 #include <string_view>
 #include <vector>
 
+#include "benchmark/pass_keys.hpp"
 #include "support/file_bytes.hpp"
 #include "support/temp_dir.hpp"
 
 namespace {
 
 using Clock = std::chrono::steady_clock;
-
-// One pass from the title screen through the closing menu back to it, and
-// the key waits in it: two screens, six degrees, the name, the answer
-// input's key, the review's, the case and the closing entry.
-const std::string kPass = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnbn.\n";
 
 [[noreturn]] void fail(const std::string& what) {
   throw std::runtime_error(what);
@@ -101,7 +97,7 @@ void BM_SessionBesideCat(benchmark::State& state) {
   const auto passes = state.range(0);
   rdtest::TempDir scratch;
   std::string keys;
-  for (std::int64_t i = 0; i < passes; ++i) keys += kPass;
+  for (std::int64_t i = 0; i < passes; ++i) keys += rdtest::kPass;
   const std::string keyFile = writtenFile(scratch.path() / "keys", keys);
   const std::string outFile = writtenFile(scratch.path() / "out", "");
   run({RETINADIAG_BINARY}, keyFile, outFile);

@@ -7,17 +7,13 @@
 #include <algorithm>
 #include <string>
 
+#include "benchmark/pass_keys.hpp"
 #include "in_process/in_process.hpp"
 
 namespace {
 
 using namespace retinadiag;
 using namespace rdtest;
-
-// One pass from the title screen through the closing menu back to it.
-const std::string kPass =
-    "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnb"
-    "n.\n";
 
 class DiscardedOutput : public ByteSink {
  public:
@@ -95,7 +91,7 @@ void BM_WrongKeysAtTitle(benchmark::State& state) {
 BENCHMARK(BM_WrongKeysAtTitle)->Arg(100000)->Unit(benchmark::kMillisecond);
 
 void BM_WrongKeysAtReview(benchmark::State& state) {
-  report(state, "x", "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nn", "key");
+  report(state, "x", kToReview, "key");
 }
 BENCHMARK(BM_WrongKeysAtReview)->Arg(100000)->Unit(benchmark::kMillisecond);
 
