@@ -108,6 +108,20 @@ void expectTableRows(const VtermScreen& screen, const std::array<TableRow, 6>& r
 }
 
 const Answers kExpert = {"0.7", "0.5", "0.5", "0.8", "0.8", "0.8"};
+
+// Six rows alike: one answer to every item, shown the same way beside each
+// expected degree.
+std::array<TableRow, 6> sixRows(const TableRow& row) {
+  return {row, row, row, row, row, row};
+}
+// The rows of an answer given to every item and above every expected degree:
+// each expected degree blinks.
+std::array<TableRow, 6> aboveEvery(const std::string& degree) {
+  std::array<TableRow, 6> rows;
+  for (std::size_t item = 0; item < rows.size(); ++item) rows[item] = {degree, kExpert[item], true};
+  return rows;
+}
+
 // Three above the expected degrees, two equal, one below.
 const Answers kSecond = {"0.9", "0.4", "0.6", "0.8", "1", "0.0"};
 const std::array<std::string, 6> kCaseLines = {
@@ -147,22 +161,8 @@ TEST(AgreementTable, RowsSetEachDegreeAgainstTheExpectedOne) {
     Answers answers;
     std::array<TableRow, 6> rows;
   } cases[] = {
-      {"all 0.0: nothing above the expected degrees",
-       same("0.0"),
-       {{{"0.0", "0.0", false},
-         {"0.0", "0.0", false},
-         {"0.0", "0.0", false},
-         {"0.0", "0.0", false},
-         {"0.0", "0.0", false},
-         {"0.0", "0.0", false}}}},
-      {"all 1.0: every expected degree blinks",
-       same("1.0"),
-       {{{"1.0", "0.7", true},
-         {"1.0", "0.5", true},
-         {"1.0", "0.5", true},
-         {"1.0", "0.8", true},
-         {"1.0", "0.8", true},
-         {"1.0", "0.8", true}}}},
+      {"all 0.0: nothing above the expected degrees", same("0.0"), sixRows({"0.0", "0.0", false})},
+      {"all 1.0: every expected degree blinks", same("1.0"), aboveEvery("1.0")},
       {"equal to the expected degrees: not above, shown twice",
        kExpert,
        {{{"0.7", "0.7", false},
@@ -179,14 +179,8 @@ TEST(AgreementTable, RowsSetEachDegreeAgainstTheExpectedOne) {
          {"0.81", "0.8", true},
          {"0.8000001", "0.8", true},
          {"0.80000001", "0.8", true}}}},
-      {"the integer 1 is compared by value and written without a decimal point",
-       same("1"),
-       {{{"1", "0.7", true},
-         {"1", "0.5", true},
-         {"1", "0.5", true},
-         {"1", "0.8", true},
-         {"1", "0.8", true},
-         {"1", "0.8", true}}}},
+      {"the integer 1 is compared by value and written without a decimal point", same("1"),
+       aboveEvery("1")},
       {"expressions are compared by their value and written as typed; 1/0 has no value",
        {"1-0.3", "0.3+0.4", "0.1*5", "2/2", "1/0", "-0.5"},
        {{{"1 - 0.3", "1 - 0.3", false},
@@ -203,22 +197,8 @@ TEST(AgreementTable, RowsSetEachDegreeAgainstTheExpectedOne) {
          {"3 // 2", "0.8", true},
          {"1 mod 0", "", false},
          {"-7 mod 2", "0.8", true}}}},
-      {"a name is no number: neither test holds",
-       same("abc"),
-       {{{"abc", "", false},
-         {"abc", "", false},
-         {"abc", "", false},
-         {"abc", "", false},
-         {"abc", "", false},
-         {"abc", "", false}}}},
-      {"nor is a pair",
-       same("0,5"),
-       {{{"0 , 5", "", false},
-         {"0 , 5", "", false},
-         {"0 , 5", "", false},
-         {"0 , 5", "", false},
-         {"0 , 5", "", false},
-         {"0 , 5", "", false}}}},
+      {"a name is no number: neither test holds", same("abc"), sixRows({"abc", "", false})},
+      {"nor is a pair", same("0,5"), sixRows({"0 , 5", "", false})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
@@ -355,12 +335,7 @@ const std::array<TableRow, 6> kSecondRows = {{{"0.9", "0.7", true},
                                               {"0.8", "0.8", false},
                                               {"1", "0.8", true},
                                               {"0.0", "0.0", false}}};
-const std::array<TableRow, 6> kFirstRows = {{{"0.2", "0.2", false},
-                                             {"0.2", "0.2", false},
-                                             {"0.2", "0.2", false},
-                                             {"0.2", "0.2", false},
-                                             {"0.2", "0.2", false},
-                                             {"0.2", "0.2", false}}};
+const std::array<TableRow, 6> kFirstRows = sixRows({"0.2", "0.2", false});
 
 TEST(Resumption, WrongKeyAtTheTitleAfterACompletePassAsksTheAnswersAgain) {
   const std::string afterPass = kToAnswers + toCaseChoice(kFirst) + "en.\nx";
