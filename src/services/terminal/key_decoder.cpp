@@ -28,8 +28,7 @@ bool isPrintableGlyph(const std::string& sjis) {
     auto b = static_cast<unsigned char>(sjis[0]);
     return (b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF);
   }
-  return sjis.size() == 2 && isLeadByte(static_cast<unsigned char>(sjis[0])) &&
-         isTrailByte(static_cast<unsigned char>(sjis[1])) && !glyphToUtf8(sjis).empty();
+  return sjis.size() == 2 && !glyphToUtf8(sjis).empty();
 }
 
 }  // namespace
