@@ -1,15 +1,14 @@
 // The messages written before the questionnaire starts follow the user's
 // language: Japanese under a Japanese locale (from the catalog beside the
 // program, or in an installed tree's locale directory), English otherwise.
-// The Japanese locales are made for the test with localedef.
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
+#include "support/japanese_locales.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 #include "support/shift_jis.hpp"
@@ -18,31 +17,6 @@
 namespace {
 
 namespace fs = std::filesystem;
-
-// ja_JP.UTF-8 and ja_JP.SJIS, made once for all cases.
-const fs::path& japaneseLocales() {
-  static const rdtest::TempDir dir;
-  static const bool made = [] {
-    const std::string at = dir.path().string();
-    // The Shift-JIS map is not ASCII compatible: localedef warns, exits 1
-    // and still builds the locale.
-    return std::system(("localedef -i ja_JP -f UTF-8 " + at + "/ja_JP.UTF-8").c_str()) == 0 &&
-           std::system(
-               ("localedef -i ja_JP -f SHIFT_JIS " + at + "/ja_JP.SJIS 2>/dev/null").c_str()) !=
-               -1 &&
-           fs::exists(dir.path() / "ja_JP.SJIS");
-  }();
-  if (!made) throw std::runtime_error("localedef could not make the Japanese locales");
-  return dir.path();
-}
-
-rdtest::Environment inLocale(const std::string& locale) {
-  rdtest::Environment env = rdtest::defaultEnvironment();
-  env["LOCPATH"] = japaneseLocales().string();
-  env["LANG"] = locale;
-  env["LC_ALL"] = locale;
-  return env;
-}
 
 class StartUpMessages : public ::testing::Test {
  protected:
@@ -92,7 +66,7 @@ TEST_F(StartUpMessages, FollowTheLocale) {
     SCOPED_TRACE(c.why);
     rdtest::RunOptions o;
     o.args = c.args;
-    o.env = inLocale(c.locale);
+    o.env = rdtest::inLocale(c.locale);
     rdtest::RunResult r = rdtest::runChild("", o);
     EXPECT_TRUE(r.status.exitedWith(c.status)) << r.describe();
     const auto encoded = [&](const std::string& s) {
@@ -116,7 +90,7 @@ TEST_F(StartUpMessages, TextsFileLineInJapanese) {
   std::ofstream(file) << "# 文言\nabort.text = \"x\" y\n";
   rdtest::RunOptions o;
   o.args = {"--texts", file.string()};
-  o.env = inLocale("ja_JP.UTF-8");
+  o.env = rdtest::inLocale("ja_JP.UTF-8");
   rdtest::RunResult r = rdtest::runChild("", o);
   EXPECT_TRUE(r.status.exitedWith(1)) << r.describe();
   EXPECT_EQ(r.err,
@@ -126,7 +100,7 @@ TEST_F(StartUpMessages, TextsFileLineInJapanese) {
 // The size of the terminal, told at the terminal in Japanese.
 TEST_F(StartUpMessages, TerminalSizeInJapanese) {
   rdtest::PtyOptions o;
-  o.env = inLocale("ja_JP.UTF-8");
+  o.env = rdtest::inLocale("ja_JP.UTF-8");
   o.env["TERM"] = "xterm-256color";
   o.cols = 79;
   o.rows = 24;
@@ -149,7 +123,7 @@ TEST_F(StartUpMessages, CatalogOfAnInstalledTree) {
   rdtest::RunOptions o;
   o.program = (dir.path() / "bin/retinadiag").string();
   o.args = {"-x"};
-  o.env = inLocale("ja_JP.UTF-8");
+  o.env = rdtest::inLocale("ja_JP.UTF-8");
   rdtest::RunResult r = rdtest::runChild("", o);
   EXPECT_TRUE(r.status.exitedWith(2)) << r.describe();
   EXPECT_NE(r.err.find("不明な引数"), std::string::npos) << r.describe();

@@ -2,18 +2,15 @@
 // Shift-JIS terminal and becomes UTF-8 elsewhere, glyph by glyph.
 #include <gtest/gtest.h>
 
-#include <sys/wait.h>
-
-#include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "in_process/in_process.hpp"
 #include "services/terminal/screen_writer.hpp"
 #include "support/design_texts.hpp"
+#include "support/japanese_locales.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
-#include "support/temp_dir.hpp"
 #include "support/vterm_screen.hpp"
 
 namespace {
@@ -122,20 +119,6 @@ TEST(ScreenWriter, WholeSessionDiffersOnlyInEncoding) {
 
 namespace {
 
-// A Shift-JIS locale of our own, made with localedef into a temporary
-// directory removed when the tests end; empty when the machine cannot make
-// one.
-std::string shiftJisLocaleDir() {
-  static const rdtest::TempDir dir;
-  static const bool made = [] {
-    std::string command = std::string("localedef -f SHIFT_JIS -i ja_JP ") + dir.path().string() +
-                          "/ja_JP.SJIS >/dev/null 2>&1";
-    int status = std::system(command.c_str());
-    return status != -1 && WEXITSTATUS(status) <= 1;  // 1: warnings only
-  }();
-  return made ? dir.path().string() : std::string();
-}
-
 TEST(LocaleEncoding, ShiftJisLocaleGetsShiftJisAndAnyOtherUtf8) {
   const std::string prompt = rdtest::designText("TitlePromptText");
   rdtest::RunOptions other;
@@ -144,10 +127,8 @@ TEST(LocaleEncoding, ShiftJisLocaleGetsShiftJisAndAnyOtherUtf8) {
   EXPECT_NE(ascii.out.find(prompt), std::string::npos)
       << "a locale that is not Shift-JIS gets UTF-8";
 
-  std::string dir = shiftJisLocaleDir();
-  if (dir.empty()) GTEST_SKIP() << "localedef cannot make a Shift-JIS locale here";
   rdtest::RunOptions sjis;
-  sjis.env = {{"PATH", "/usr/bin:/bin"}, {"LOCPATH", dir}, {"LANG", "ja_JP.SJIS"}};
+  sjis.env = rdtest::inLocale("ja_JP.SJIS");
   auto run = rdtest::runChild("\x03", sjis);
   EXPECT_NE(run.out.find(rdtest::toShiftJis(prompt)), std::string::npos)
       << rdtest::printable(run.out);
