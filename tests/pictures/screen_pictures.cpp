@@ -10,8 +10,8 @@
 #include <string>
 #include <string_view>
 
-#include "in_process/in_process.hpp"
 #include "pictures/screen_svg.hpp"
+#include "support/waiting_screen.hpp"
 
 namespace {
 
@@ -79,13 +79,11 @@ int main(int argc, char** argv) {
     const std::filesystem::path texts = argv[1], out = argv[2];
     const Wording wording = loadWording(texts);
     std::filesystem::create_directories(out);
-    for (const Stop& stop : kStops) {
-      rdtest::VtermScreen screen;
-      // What the program had written when the keys ran out (all of it when
-      // it ended first, as after a break).
-      screen.feed(rdtest::runSession(stop.keys, TerminalEncoding::Utf8, 4096, wording).untilWait);
-      writeFile(out / (std::string(stop.name) + ".svg"), rdtest::screenSvg(screen));
-    }
+    // What the program had written when the keys ran out (all of it when it
+    // ended first, as after a break).
+    for (const Stop& stop : kStops)
+      writeFile(out / (std::string(stop.name) + ".svg"),
+                rdtest::screenSvg(rdtest::waitingScreen(stop.keys, wording)));
     writeFile(out / "index.html", indexPage(texts));
   } catch (const std::exception& error) {
     std::fprintf(stderr, "screen_pictures: %s\n", error.what());

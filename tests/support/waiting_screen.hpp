@@ -1,5 +1,5 @@
-// The screen as the respondent sees it while the program, run in process,
-// waits for the key after the given ones.
+// The screen as the respondent sees it while the program, run in process
+// with the given short texts, waits for the key after the given ones.
 #pragma once
 
 #include <string_view>
@@ -9,9 +9,10 @@
 
 namespace rdtest {
 
-inline VtermScreen waitingScreen(std::string_view keys) {
+inline VtermScreen waitingScreen(std::string_view keys,
+                                 const retinadiag::Wording& wording = sourceWording()) {
   VtermScreen screen;
-  screen.feed(runSession(keys).untilWait);
+  screen.feed(runSession(keys, retinadiag::TerminalEncoding::Utf8, 4096, wording).untilWait);
   return screen;
 }
 
