@@ -285,7 +285,7 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
 // The part of a run of glyphs that fits in the row is drawn as it is: no
 // wrap comes before or inside it, so each glyph would have landed just
 // there. A glyph's cells are as many as its bytes, so the rest of the run
-// starts that many bytes on and is taken in byte by byte.
+// starts that many bytes on and goes through take() as any bytes do.
 std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
   for (const Run& run : text.runs) {
     int fits = 0;

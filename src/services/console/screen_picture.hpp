@@ -144,8 +144,6 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     std::vector<Run> runs;
   };
 
-  // Takes `input` in, from what was kept of it if `text`, and passes it on;
-  // returns how many bytes it took, fewer than all when it ends in the start
   // Holds `bytes` after those held; inline, as most sends come this way.
   // The buffer is made with the picture, so that holding is a copy.
   void hold(std::string_view bytes) {
@@ -153,7 +151,10 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
     std::memcpy(pending_.get() + pendingSize_, bytes.data(), bytes.size());
     pendingSize_ += bytes.size();
   }
+  // Room for `size` held bytes at least, those held kept.
   void grow(std::size_t size);
+  // Takes `input` in, from what was kept of it if `text`, and passes it on;
+  // returns how many bytes it took, fewer than all when it ends in the start
   // of a glyph or sequence.
   std::size_t takeIn(std::string_view input, const Kept* text);
   // The bytes from unshaped_ up to `to` go on to the writer.
@@ -204,6 +205,8 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   ScreenOutput& next_;
   bool narrowStar_;
   int height_ = 0;  // the rows in use; those below stay blank
+  // Held bytes past which short sends are taken in without waiting for the
+  // flush.
   static constexpr std::size_t kMostPending = 16 * 1024;
   // Short sends not yet taken in, after what was left unfinished before
   // them: a lead byte waiting for its trail byte, or the start of a sequence.
