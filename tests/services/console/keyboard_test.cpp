@@ -2,13 +2,12 @@
 // echoed, and how the line editor shows a line being typed and erased.
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "in_process/in_process.hpp"
 #include "services/terminal/abort_exit.hpp"
+#include "support/file_bytes.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
@@ -261,9 +260,7 @@ TEST(ReadKey, EndOfInputAndKeyboardBreakEndTheProgram) {
 }
 
 std::string sessionFile(const std::string& name) {
-  std::ifstream in(std::string(RETINADIAG_SOURCE_DIR) + "/tests/sessions/" + name,
-                   std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  return rdtest::fileBytes(std::string(RETINADIAG_SOURCE_DIR) + "/tests/sessions/" + name);
 }
 
 // A script with CR, LF or CR LF as Enter, from a pipe or a file, gives the
