@@ -182,13 +182,14 @@ std::size_t ScreenPicture::take(std::string_view input) {
 // and each cell is stored as one word.
 std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
   if (pendingWrap_) return i;
+  const int room = this->room();
   const auto* const begin = reinterpret_cast<const unsigned char*>(input.data());
   const unsigned char* const end = begin + input.size();
   const unsigned char* p = begin + i;
   // Each glyph is stored as it is read; the row counts them as drawn after.
   Row& row = cursorRow();
   Cell* const first = drawing(row, column_, 0);
-  Cell* const limit = first + (kColumns - column_ + 1);
+  Cell* const limit = first + room;
   Cell* out = first;
   // A glyph's bytes in a cell's bits: the byte times these.
   constexpr auto kFirstGlyphByte = std::bit_cast<std::uint64_t>(Cell{{}, {1, 0}, 0, 0});
@@ -289,8 +290,8 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
 std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
   for (const Run& run : text.runs) {
     int fits = 0;
-    if (run.cellsTo > run.cellsFrom && !pendingWrap_) {
-      fits = std::min(run.width, kColumns - column_ + 1);
+    if (run.cellsTo > run.cellsFrom) {
+      fits = std::min(run.width, room());
       const Cell* from = text.cells.data() + run.cellsFrom;
       if (fits < run.width && from[fits].rightHalf()) --fits;
       if (fits > 0) {
@@ -360,7 +361,9 @@ ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
 void ScreenPicture::glyph(std::string_view bytes) {
   int width = static_cast<int>(bytes.size());
   bool star = narrowStar_ && bytes == kWhiteStar;
-  if (pendingWrap_ || column_ + width - 1 > kColumns || (star && column_ + width - 1 == kColumns)) {
+  // What does not fit goes on to the next row, and so does a narrow star
+  // that would end the row (see the header).
+  if (width > room() || (star && width == room())) {
     insert(bytes.data(), kLineBreak);
     control('\r');
     control('\n');

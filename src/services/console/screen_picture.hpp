@@ -191,6 +191,9 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   Cell blank() const;
   void blankRows(Row** first, Row** last);
   Row& cursorRow() { return *rows_[static_cast<std::size_t>(row_ - 1)]; }
+  // The columns glyphs may take from the cursor on before a wrap: none
+  // while one is pending.
+  int room() const { return pendingWrap_ ? 0 : kColumns - column_ + 1; }
   // The `count` cells from `column` on in `row`, to be drawn.
   Cell* drawing(Row& row, int column, int count);
   const Cell& at(int row, int column) const {
