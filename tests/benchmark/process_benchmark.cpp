@@ -99,7 +99,8 @@ void BM_SessionBesideCat(benchmark::State& state) {
   std::string keys;
   for (std::int64_t i = 0; i < passes; ++i) keys += rdtest::kPass;
   const std::string keyFile = writtenFile(scratch.path() / "keys", keys);
-  const std::string outFile = writtenFile(scratch.path() / "out", "");
+  // The program's own output, for cat to write; run() makes the file.
+  const std::string outFile = (scratch.path() / "out").string();
   run({RETINADIAG_BINARY}, keyFile, outFile);
   const std::string output = rdtest::fileBytes(outFile);
   double program = 0, cat = 0;
