@@ -73,6 +73,8 @@ bool knownSequences(std::string_view out) {
   return true;
 }
 
+// Each character whole and in its shortest form, no surrogate, nothing past
+// U+10FFFF: the second byte's range depends on the first.
 bool validUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     auto b = static_cast<unsigned char>(s[i]);
@@ -82,7 +84,13 @@ bool validUtf8(std::string_view s) {
                     : b >= 0xF0 && b <= 0xF4 ? 4
                                              : 0;
     if (n == 0 || i + n > s.size()) return false;
-    for (std::size_t k = 1; k < n; ++k)
+    const unsigned char low = b == 0xE0 ? 0xA0 : b == 0xF0 ? 0x90 : 0x80;
+    const unsigned char high = b == 0xED ? 0x9F : b == 0xF4 ? 0x8F : 0xBF;
+    if (n > 1) {
+      auto second = static_cast<unsigned char>(s[i + 1]);
+      if (second < low || second > high) return false;
+    }
+    for (std::size_t k = 2; k < n; ++k)
       if ((static_cast<unsigned char>(s[i + k]) & 0xC0) != 0x80) return false;
     i += n;
   }
