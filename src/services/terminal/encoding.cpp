@@ -47,8 +47,7 @@ Utf8Char decodeUtf8(std::string_view s) {
   char32_t code = lead & (0x3F >> (length - 1));
   for (std::size_t i = 1; i < length; ++i) {
     auto next = static_cast<unsigned char>(s[i]);
-    bool ok = i == 1 ? next >= start.low && next <= start.high : (next & 0xC0) == 0x80;
-    if (!ok) return {};
+    if (!start.allows(static_cast<int>(i), next)) return {};
     code = code << 6 | (next & 0x3F);
   }
   return {code, length};

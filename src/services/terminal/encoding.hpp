@@ -31,6 +31,11 @@ constexpr bool isTrailByte(unsigned char b) {
 struct Utf8Start {
   int length;
   unsigned char low, high;
+
+  // Whether `byte` may be the character's byte at `index` (1 to length - 1).
+  constexpr bool allows(int index, int byte) const {
+    return index == 1 ? byte >= low && byte <= high : byte >= 0x80 && byte <= 0xBF;
+  }
 };
 Utf8Start utf8Start(unsigned char lead);
 

@@ -17,10 +17,6 @@ Key kindKey(Key::Kind kind, unsigned char byte = 0) {
   return key;
 }
 
-bool isContinuation(int b) {
-  return b >= 0x80 && b <= 0xBF;
-}
-
 // A Shift-JIS glyph that the program can show: printable ASCII, half-width
 // katakana, or a two-byte code that code page 932 defines.
 bool isPrintableGlyph(const std::string& sjis) {
@@ -95,8 +91,7 @@ Key KeyDecoder::utf8(unsigned char lead) {
   std::string bytes(1, static_cast<char>(lead));
   for (int i = 1; i < start.length; ++i) {
     int b = nextByte();
-    bool ok = i == 1 ? (b >= start.low && b <= start.high) : isContinuation(b);
-    if (!ok) {
+    if (!start.allows(i, b)) {
       putBack(b);
       return kindKey(Key::Kind::Invalid);
     }
