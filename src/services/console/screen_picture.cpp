@@ -152,10 +152,8 @@ std::size_t ScreenPicture::take(std::string_view input) {
     if (b == 0x1B) {
       Escape escape = escapeAt(input, i);
       if (escape.end == std::string_view::npos) break;  // keep it for the next send
-      if (escape.final != 0) {
+      if (escape.final != 0)
         sequence(escape.parameters, escape.final, input.substr(i, escape.end - i));
-        if (escape.final == kDeleteLinesFinal) insert(input.data() + escape.end, "\r");
-      }
       i = escape.end;
     } else if (b < 0x20 || b == 0x7F) {
       control(b);
@@ -438,13 +436,15 @@ void ScreenPicture::sequence(std::string_view parameters, char final, std::strin
       break;
     case kDeleteLinesFinal: {
       // The rows below move up; the cursor goes to column 1, as on the
-      // console the screens were designed for.
+      // console the screens were designed for, and CR takes it there on a
+      // terminal that keeps the column.
       int count = std::min(std::max(1, firstTwo(parameters)[0]), height_ - row_ + 1);
       Row** bottom = rows_.data() + height_;
       std::rotate(rows_.data() + row_ - 1, rows_.data() + row_ - 1 + count, bottom);
       blankRows(bottom - count, bottom);
       column_ = 1;
       pendingWrap_ = false;
+      insert(whole.data() + whole.size(), "\r");
       break;
     }
     case kAttributesFinal:

@@ -184,6 +184,8 @@ class ScreenPicture : public ScreenOutput, public ScreenRedraw {
   // glyph of them `lastWidth` wide: the wrap after column 80 left pending.
   void advance(int width, int lastWidth);
   void control(unsigned char byte);
+  // A control sequence; `whole` is where it stands in what is taken in,
+  // ESC to the final byte.
   void sequence(std::string_view parameters, char final, std::string_view whole);
   void setAttributes(std::string_view parameters);
   void lineFeed();
