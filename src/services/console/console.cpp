@@ -1,7 +1,6 @@
 #include "services/console/console.hpp"
 
 #include <algorithm>
-#include <charconv>
 #include <string>
 
 namespace retinadiag {
@@ -19,7 +18,7 @@ void Console::newLine() {
 }
 
 void Console::sendSequence(std::string_view parameter, char final) {
-  char sequence[kControlSequence.size() + kLongestParameters + 1];
+  char sequence[kLongestSequence];
   char* end = std::copy(kControlSequence.begin(), kControlSequence.end(), sequence);
   end = std::copy(parameter.begin(), parameter.end(), end);
   *end++ = final;
@@ -28,16 +27,9 @@ void Console::sendSequence(std::string_view parameter, char final) {
 
 template <std::size_t Count>
 void Console::sendNumbers(const int (&numbers)[Count], char final) {
-  // A sign and ten digits a number, and the ";" between them.
-  constexpr std::size_t longest = Count * 12 - 1;
-  static_assert(longest <= kLongestParameters, "more numbers than a sequence holds");
-  char parameter[longest];
-  char* end = parameter;
-  for (int number : numbers) {
-    if (end != parameter) *end++ = ';';
-    end = std::to_chars(end, parameter + sizeof parameter, number).ptr;
-  }
-  sendSequence({parameter, static_cast<std::size_t>(end - parameter)}, final);
+  char sequence[kLongestSequence];
+  char* end = writeSequence(sequence, numbers, final);
+  output_.send({sequence, static_cast<std::size_t>(end - sequence)});
 }
 
 void Console::setAttributes(DisplayAttribute attribute) {

@@ -13,6 +13,8 @@
 //   BEL (7)            the console bell
 #pragma once
 
+#include <algorithm>
+#include <charconv>
 #include <cstddef>
 #include <string_view>
 
@@ -30,7 +32,24 @@ inline constexpr std::string_view kLineBreak = "\r\n";
 // The longest parameters the console sends: two numbers of an int each
 // (a sign and ten digits) and the ";" between them.
 inline constexpr std::size_t kLongestParameters = 2 * 11 + 1;
+// ESC [, the longest parameters and the final byte.
+inline constexpr std::size_t kLongestSequence = kControlSequence.size() + kLongestParameters + 1;
 inline constexpr char kBell = 7;
+
+// ESC [, the numbers separated by ";" and the final byte, written from `out`
+// on, which has room for kLongestSequence bytes; returns where they end.
+template <std::size_t Count>
+char* writeSequence(char* out, const int (&numbers)[Count], char final) {
+  // A sign and ten digits a number, and the ";" between them.
+  static_assert(Count * 12 - 1 <= kLongestParameters, "more numbers than a sequence holds");
+  out = std::copy(kControlSequence.begin(), kControlSequence.end(), out);
+  for (std::size_t k = 0; k < Count; ++k) {
+    if (k != 0) *out++ = ';';
+    out = std::to_chars(out, out + 11, numbers[k]).ptr;
+  }
+  *out++ = final;
+  return out;
+}
 
 // A display attribute: the SGR parameters sent between ESC [ and m, as one
 // sequence, and those sent instead on a console without colours (none where

@@ -489,15 +489,13 @@ void ScreenPicture::appendAttributes(std::string& out, Pen pen) const {
 }
 
 void ScreenPicture::appendMove(std::string& out, int row, int column) const {
-  out += kControlSequence;
-  out += std::to_string(row) + ';' + std::to_string(column);
-  out += kCursorPositionFinal;
+  char sequence[kLongestSequence];
+  out.append(sequence, writeSequence(sequence, {row, column}, kCursorPositionFinal));
 }
 
 void ScreenPicture::appendColumn(std::string& out, int column) const {
-  out += kControlSequence;
-  out += std::to_string(column);
-  out += kCursorColumnFinal;
+  char sequence[kLongestSequence];
+  out.append(sequence, writeSequence(sequence, {column}, kCursorColumnFinal));
 }
 
 void ScreenPicture::appendCell(std::string& out, const Cell& cell) const {
