@@ -198,7 +198,19 @@ bool PosixTerminal::putBackSettings() {
 }
 
 void PosixTerminal::restore() {
-  flush();
+  // A keyboard break from outside while the last output goes out has
+  // nothing left to break off: it stays blocked, and the output goes on.
+  sigset_t interrupt, old;
+  sigemptyset(&interrupt);
+  sigaddset(&interrupt, SIGINT);
+  sigprocmask(SIG_BLOCK, &interrupt, &old);
+  try {
+    flush();
+  } catch (...) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    throw;
+  }
+  sigprocmask(SIG_SETMASK, &old, nullptr);
   if (!putBackSettings()) throw TerminalError(failure("cannot put back the terminal's settings"));
 }
 

@@ -137,4 +137,73 @@ TEST_F(HeldOutput, ReachesTheOutputWhenASignalEndsTheProgram) {
   }
 }
 
+// A keyboard break from outside (SIGINT) while the program's last output is
+// being written, from a file of keys to an output nobody reads yet: the
+// program has nothing left to break off, so the output still arrives whole
+// and the program ends as it would have.
+TEST(LastOutput, GoesOnThroughAKeyboardBreak) {
+  const std::string pass = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnbm.\n";
+  rdtest::RunOptions options;
+  options.stdinKind = rdtest::RunOptions::Stdin::File;
+  const rdtest::RunResult whole = rdtest::runChild(pass, options);
+  ASSERT_TRUE(whole.status.exitedWith(0)) << whole.describe();
+
+  rdtest::TempDir dir;
+  const std::string keys = dir.path() / "keys";
+  std::ofstream(keys, std::ios::binary) << pass;
+  // A pipe already full: the program's only write (at its end) waits there
+  // before it has written a byte.
+  int output[2];
+  ASSERT_EQ(pipe(output), 0);
+  fcntl(output[1], F_SETFL, O_NONBLOCK);
+  std::size_t filled = 0;
+  for (char block[4096]; write(output[1], block, sizeof block) > 0;) filled += sizeof block;
+  for (char byte = 0; write(output[1], &byte, 1) == 1;) ++filled;
+  fcntl(output[1], F_SETFL, 0);
+
+  posix_spawn_file_actions_t files;
+  posix_spawn_file_actions_init(&files);
+  posix_spawn_file_actions_addopen(&files, STDIN_FILENO, keys.c_str(), O_RDONLY, 0);
+  posix_spawn_file_actions_adddup2(&files, output[1], STDOUT_FILENO);
+  posix_spawn_file_actions_addclose(&files, output[0]);
+  char program[] = RETINADIAG_BINARY;
+  char* argv[] = {program, nullptr};
+  char lang[] = "LANG=C.UTF-8", all[] = "LC_ALL=C.UTF-8";
+  char* env[] = {lang, all, nullptr};
+  pid_t pid = -1;
+  ASSERT_EQ(posix_spawn(&pid, program, &files, nullptr, argv, env), 0);
+  posix_spawn_file_actions_destroy(&files);
+  close(output[1]);
+
+  // Blocked in write(2), system call 1: the break comes in the middle of it.
+  bool writing = false;
+  for (int tries = 0; tries < 5000 && !writing; ++tries) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    writing = call >> number && number == "1";
+    if (!writing) usleep(1000);
+  }
+  EXPECT_TRUE(writing) << "the program never waited in its write";
+  kill(pid, SIGINT);
+  usleep(50000);
+
+  std::string out;
+  for (char block[4096];;) {
+    ssize_t count = read(output[0], block, sizeof block);
+    if (count <= 0) break;
+    out.append(block, static_cast<std::size_t>(count));
+  }
+  close(output[0]);
+  int wait = 0;
+  waitpid(pid, &wait, 0);
+  rdtest::ExitStatus status = rdtest::toExitStatus(wait);
+  EXPECT_TRUE(status.exitedWith(0)) << status.describe();
+  ASSERT_GE(out.size(), filled);
+  const std::string sent = out.substr(filled);
+  EXPECT_TRUE(sent == whole.out) << sent.size() << " bytes, a whole run " << whole.out.size()
+                                 << "; they end in "
+                                 << rdtest::printable(sent.substr(
+                                        sent.size() - std::min<std::size_t>(sent.size(), 40)));
+}
+
 }  // namespace
