@@ -1,6 +1,6 @@
 // cp932_tables OUTPUT: asks glibc iconv's CP932 for every code and writes
 // OUTPUT, a C++ source file with the tables that
-// src/services/terminal/cp932_tables.hpp declares:
+// src/services/encoding/cp932_tables.hpp declares:
 //   - every single byte and every pair of a lead byte and any second byte,
 //     as the UTF-8 of the one character iconv makes of exactly those bytes;
 //   - every Unicode character that iconv turns into a code, with that code.
@@ -17,7 +17,7 @@
 
 #include "iconv_conversion.hpp"
 // The rows of lead bytes are those the terminal's lookup counts.
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 
 namespace {
 
@@ -54,7 +54,7 @@ void write(std::ostream& out) {
   Conversion toUtf8("CP932", "UTF-8");
   Conversion toCp932("UTF-32LE", "CP932");
   out << "// Made by tools/cp932_tables from glibc iconv's CP932 at build time.\n"
-         "#include \"services/terminal/cp932_tables.hpp\"\n\n"
+         "#include \"services/encoding/cp932_tables.hpp\"\n\n"
          "namespace retinadiag::cp932 {\n\n"
          "const Utf8Glyph kSingleBytes[256] = {\n";
   for (int b = 0; b < 256; ++b)

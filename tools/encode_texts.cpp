@@ -27,7 +27,7 @@
 
 #include "iconv_conversion.hpp"
 // A glyph's second byte follows the terminal's lead bytes.
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 
 namespace {
 

@@ -15,7 +15,7 @@
 
 #include "flow/program.hpp"
 #include "services/console/screen_picture.hpp"
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 #include "services/terminal/message.hpp"
 #include "services/terminal/terminal.hpp"
 #include "services/terminal/terminal_size.hpp"

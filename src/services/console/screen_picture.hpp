@@ -43,7 +43,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 #include "services/terminal/kept_texts.hpp"
 #include "services/terminal/screen_output.hpp"
 #include "services/terminal/screen_redraw.hpp"

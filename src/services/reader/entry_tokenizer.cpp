@@ -4,6 +4,8 @@
 #include <charconv>
 #include <system_error>
 
+#include "services/encoding/encoding.hpp"
+
 namespace retinadiag {
 
 namespace {
@@ -36,8 +38,8 @@ constexpr std::array<ByteClass, 256> kByteClass = [] {
   each("_", ByteClass::Capital);
   range('a', 'z', ByteClass::Small);
   range(0xA0, 0xDF, ByteClass::Small);  // half-width katakana
-  range(0x81, 0x9F, ByteClass::Lead);
-  range(0xE0, 0xFC, ByteClass::Lead);
+  for (std::size_t byte = 0x80; byte <= 0xFF; ++byte)
+    if (isLeadByte(static_cast<unsigned char>(byte))) table[byte] = ByteClass::Lead;
   range('0', '9', ByteClass::Digit);
   each("!;", ByteClass::Solo);
   each("&*+-./:<=>?@\\^", ByteClass::Symbol);
@@ -56,14 +58,12 @@ ByteClass classOf(int byte) {
 bool isDigit(int byte) {
   return byte >= '0' && byte <= '9';
 }
-// A two-byte code: a lead byte, a class of its own, and a second byte by the
-// terminal's rule (isTrailByte), repeated here as the reader links no
-// terminal.
+// A two-byte code: a lead byte, a class of its own, and a second byte.
 bool isLead(int byte) {
   return classOf(byte) == ByteClass::Lead;
 }
 bool isTrail(int byte) {
-  return (byte >= 0x40 && byte <= 0x7E) || (byte >= 0x80 && byte <= 0xFC);
+  return byte >= 0 && isTrailByte(static_cast<unsigned char>(byte));
 }
 
 bool isHexDigit(char byte) {

@@ -10,7 +10,7 @@
 #include <cstddef>
 #include <string>
 
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 
 namespace retinadiag {
 

@@ -2,7 +2,7 @@
 
 #include <cstdarg>
 
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 
 namespace retinadiag {
 

@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "services/terminal/cp932_tables.hpp"
+#include "services/encoding/cp932_tables.hpp"
 
 namespace retinadiag {
 namespace {

@@ -18,7 +18,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 #include "services/terminal/kept_texts.hpp"
 #include "services/terminal/screen_output.hpp"
 

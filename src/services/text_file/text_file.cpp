@@ -12,7 +12,7 @@
 #include <map>
 #include <vector>
 
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 #include "services/terminal/message.hpp"
 
 namespace retinadiag {

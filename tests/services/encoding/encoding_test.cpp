@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 #include "support/hex_bytes.hpp"
 #include "support/program_run.hpp"
 

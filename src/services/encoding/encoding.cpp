@@ -1,4 +1,4 @@
-#include "services/terminal/encoding.hpp"
+#include "services/encoding/encoding.hpp"
 
 #include <langinfo.h>
 #include <strings.h>
@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <cstdio>
 
-#include "services/terminal/cp932_tables.hpp"
+#include "services/encoding/cp932_tables.hpp"
 
 namespace retinadiag {
 namespace {
