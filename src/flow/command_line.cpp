@@ -14,7 +14,7 @@
 #include <string_view>
 
 #include "flow/program.hpp"
-#include "services/console/screen_picture.hpp"
+#include "services/console/console_stack.hpp"
 #include "services/encoding/encoding.hpp"
 #include "services/terminal/message.hpp"
 #include "services/terminal/terminal.hpp"
@@ -168,22 +168,17 @@ int runQuestionnaire(const std::filesystem::path& programDir,
   }
   if (terminalUnfit()) return 1;
 
-  TerminalEncoding encoding = localeEncoding();
   PosixTerminal terminal;
   terminal.leaveWith(kAllOffSequence);
-  ScreenWriter writer(terminal, encoding);
   std::optional<TerminalSize> size = outputTerminalSize();
-  ScreenPicture screen(writer, encoding, size ? size->rows : ScreenPicture::kRows);
-  terminal.attach(screen);
-  KeyDecoder keys(terminal, encoding);
-  Keyboard keyboard(keys, screen);
   // The common convention: NO_COLOR set and not empty asks for no colours.
   const char* noColour = std::getenv("NO_COLOR");
-  Console console(screen,
-                  noColour != nullptr && *noColour != '\0' ? Colours::Hidden : Colours::Shown);
-  ConsoleIo io{console, keyboard, {}};
+  ConsoleStack<> stack(
+      {terminal, terminal, localeEncoding(), size ? size->rows : ScreenPicture::kRows,
+       noColour != nullptr && *noColour != '\0' ? Colours::Hidden : Colours::Shown});
+  terminal.attach(stack.picture());
   terminal.enterRawMode();
-  int status = runProgram(io, wording);
+  int status = runProgram(stack.io(), wording);
   terminal.restore();
   return status;
 }

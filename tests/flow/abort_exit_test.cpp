@@ -45,13 +45,8 @@ TEST(MemoryRunningOut, EndsThroughTheAbortExit) {
     SCOPED_TRACE(rdtest::printable(keys));
     KeysThenNoMemory source(keys);
     CollectedOutput output;
-    ScreenWriter writer(output, TerminalEncoding::Utf8);
-    ScreenPicture screen(writer, TerminalEncoding::Utf8);
-    KeyDecoder decoder(source, TerminalEncoding::Utf8);
-    Keyboard keyboard(decoder, screen);
-    Console console(screen);
-    ConsoleIo io{console, keyboard, {}};
-    EXPECT_EQ(runProgram(io, rdtest::sourceWording()), 0);
+    ConsoleStack<> stack({source, output});
+    EXPECT_EQ(runProgram(stack.io(), rdtest::sourceWording()), 0);
     const std::string& out = output.bytes();
     ASSERT_GE(out.size(), kAbortEnd.size());
     EXPECT_EQ(rdtest::printable(out.substr(out.size() - kAbortEnd.size())),

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "in_process/reader_doubles.hpp"
-#include "services/console/console.hpp"
 #include "services/reader/entry_reader.hpp"
 #include "services/reader/term.hpp"
 
@@ -30,12 +29,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   rdtest::ScriptedEditor editor(std::move(lines));
   rdtest::CapturedScreen screen;
-  Console console(screen);
   KeyboardLine line;
   auto position = [&] { return std::make_tuple(editor.linesRead(), line.next); };
   for (;;) {
     const auto before = position();
-    const Term term = readTerm(line, editor, console);
+    const Term term = readTerm(line, editor, screen);
     if (term.isName(kEndOfInputName)) break;
     if (position() <= before || line.next > line.bytes.size()) __builtin_trap();
     formatTerm(term);

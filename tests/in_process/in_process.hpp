@@ -9,12 +9,7 @@
 #include <string_view>
 
 #include "flow/program.hpp"
-#include "services/console/console.hpp"
-#include "services/console/console_io.hpp"
-#include "services/console/keyboard.hpp"
-#include "services/console/screen_picture.hpp"
-#include "services/terminal/key_decoder.hpp"
-#include "services/terminal/screen_writer.hpp"
+#include "services/console/console_stack.hpp"
 #include "services/text_file/text_file.hpp"
 
 namespace rdtest {
@@ -57,13 +52,8 @@ template <class KeyboardType = retinadiag::Keyboard>
 void runWith(retinadiag::ByteSource& keys, retinadiag::ByteSink& output,
              retinadiag::TerminalEncoding encoding = retinadiag::TerminalEncoding::Utf8,
              const retinadiag::Wording& wording = sourceWording()) {
-  retinadiag::ScreenWriter writer(output, encoding);
-  retinadiag::ScreenPicture screen(writer, encoding);
-  retinadiag::KeyDecoder decoder(keys, encoding);
-  KeyboardType keyboard(decoder, screen);
-  retinadiag::Console console(screen);
-  retinadiag::ConsoleIo io{console, keyboard, {}};
-  retinadiag::runProgram(io, wording);
+  retinadiag::ConsoleStack<KeyboardType> stack({keys, output, encoding});
+  retinadiag::runProgram(stack.io(), wording);
 }
 
 struct InProcessRun {

@@ -8,15 +8,15 @@
 #include <utility>
 #include <vector>
 
+#include "services/encoding/byte_sink.hpp"
 #include "services/reader/keyboard_line.hpp"
-#include "services/terminal/screen_output.hpp"
 
 namespace rdtest {
 
-// Collects every byte sent to the screen.
-class CapturedScreen : public retinadiag::ScreenOutput {
+// Collects every byte the reader writes to the console.
+class CapturedScreen : public retinadiag::ByteSink {
  public:
-  void send(std::string_view bytes) override { bytes_.append(bytes); }
+  void write(std::string_view bytes) override { bytes_.append(bytes); }
   const std::string& bytes() const { return bytes_; }
   void clear() { bytes_.clear(); }
 
@@ -29,7 +29,7 @@ class CapturedScreen : public retinadiag::ScreenOutput {
 // screen it shows each line there as the keyboard would (byte 26 unseen).
 class ScriptedEditor : public retinadiag::LineEditor {
  public:
-  explicit ScriptedEditor(std::vector<std::string> lines, retinadiag::ScreenOutput* echo = nullptr)
+  explicit ScriptedEditor(std::vector<std::string> lines, retinadiag::ByteSink* echo = nullptr)
       : lines_(std::move(lines)), echo_(echo) {}
 
   void readLine(retinadiag::KeyboardLine& line) override {
@@ -42,7 +42,7 @@ class ScriptedEditor : public retinadiag::LineEditor {
       for (char byte : line.bytes) {
         if (byte != retinadiag::kEndOfInputByte) shown += byte;
       }
-      echo_->send(shown + "\r\n");
+      echo_->write(shown + "\r\n");
     }
     line.bytes += "\r\n";
   }
@@ -51,7 +51,7 @@ class ScriptedEditor : public retinadiag::LineEditor {
 
  private:
   std::vector<std::string> lines_;
-  retinadiag::ScreenOutput* echo_;
+  retinadiag::ByteSink* echo_;
   std::size_t linesRead_ = 0;
 };
 

@@ -297,9 +297,13 @@ std::string VtermScreen::dump() const {
 
 namespace {
 
+// What a cell shows: of one with nothing or a blank in it, not in reverse
+// video, only the background (a terminal keeps nothing else of an erased
+// cell, and a blank shows no foreground, blinking or not).
 std::string shownAt(const VtermScreen& s, int row, int col) {
   const CellInfo c = s.cell(row, col);
   if (c.width == 0) return "the right half of a glyph";
+  if ((c.text.empty() || c.text == " ") && !c.reverse) return "nothing, bg " + std::to_string(c.bg);
   return "'" + c.text + "' width " + std::to_string(c.width) + (c.bold ? " bold" : "") +
          (c.blink ? " blink" : "") + (c.reverse ? " reverse" : "") + " fg " + std::to_string(c.fg) +
          " bg " + std::to_string(c.bg);

@@ -1,16 +1,15 @@
-// The console operations every screen is written with. Each call sends its
-// bytes to the ScreenOutput as one piece; flush() brings what the calls sent
-// to the terminal, before a wait for input and at the end. The sequences and
-// attributes they send are named in console_sequences.hpp.
+// The console operations every screen is written with. Each one draws into
+// the screen picture, which sends what the terminal needs; flush() brings
+// what was drawn to the terminal, before a wait for input and at the end.
+// The attributes are named in console_sequences.hpp.
 #pragma once
 
-#include <cstddef>
 #include <string_view>
 
 #include "services/console/console_sequences.hpp"
-#include "services/reader/entry_reader.hpp"
+#include "services/console/screen_picture.hpp"
+#include "services/encoding/byte_sink.hpp"
 #include "services/reader/term.hpp"
-#include "services/terminal/screen_output.hpp"
 
 namespace retinadiag {
 
@@ -18,37 +17,35 @@ namespace retinadiag {
 // is sent without its colours (console_sequences.hpp).
 enum class Colours { Shown, Hidden };
 
-class Console : public MessageOutput {
+// The reader writes its messages here as bytes of text.
+class Console : public ByteSink {
  public:
-  explicit Console(ScreenOutput& output, Colours colours = Colours::Shown)
-      : output_(output), colours_(colours) {}
+  explicit Console(ScreenPicture& picture, Colours colours = Colours::Shown)
+      : picture_(picture), colours_(colours) {}
 
-  void writeText(std::string_view shiftJis) override;
+  // Shift-JIS text: its glyphs, and the CR LF, TAB, BS and BEL in it.
+  // Returns where its last glyph was drawn.
+  PlacedGlyph writeText(std::string_view shiftJis) { return picture_.text(shiftJis); }
+  void write(std::string_view shiftJis) override { writeText(shiftJis); }
   void writeTerm(const Term& term);
-  void newLine();
-  void setAttributes(DisplayAttribute attribute);
+  void newLine() { picture_.lineBreak(); }
+  void setAttributes(DisplayAttribute attribute) {
+    picture_.setAttributes(colours_ == Colours::Shown ? attribute.shown : attribute.withoutColours);
+  }
   // Clears, then puts the cursor at row 1, column 1.
-  void clearScreen();
-  void moveCursor(int row, int column);
-  void cursorUp(int rows);
+  void clearScreen() { picture_.clear(); }
+  void moveCursor(int row, int column) { picture_.moveTo(row, column); }
+  void cursorUp(int rows) { picture_.cursorUp(rows); }
   // Deletes the cursor's row and the rows below it, `rows` in all; the rows
-  // further down move up.
-  void deleteLines(int rows);
+  // further down move up, and the cursor goes to column 1.
+  void deleteLines(int rows) { picture_.deleteLines(rows); }
   // One byte: BEL, or the echo of a control key.
-  void putChar(char byte);
+  void putChar(char byte) { picture_.text(std::string_view(&byte, 1)); }
   void writeSpaces(int count);
-  void flush() { output_.flush(); }
+  void flush() { picture_.flush(); }
 
  private:
-  // ESC [ parameter final, built on the stack; the parameter is at most
-  // kLongestParameters bytes (attributes are checked when they compile,
-  // numbers by their count).
-  void sendSequence(std::string_view parameter, char final);
-  // ESC [ numbers separated by ";" final; two numbers at most.
-  template <std::size_t Count>
-  void sendNumbers(const int (&numbers)[Count], char final);
-
-  ScreenOutput& output_;
+  ScreenPicture& picture_;
   Colours colours_;
 };
 

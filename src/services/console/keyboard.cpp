@@ -100,12 +100,11 @@ void Keyboard::readLine(KeyboardLine& line) {
 
 void Keyboard::echo(const std::string& glyph) {
   ScreenCell before = screen_.cursor();
-  console_.writeText(glyph);
-  console_.flush();  // the picture knows where the glyph went once it has it
+  PlacedGlyph placed = console_.writeText(glyph);
   if (glyph == "\t")
     echoed_.push_back({glyph, before, 0});
   else
-    echoed_.push_back({glyph, screen_.lastGlyphCell(), screen_.lastGlyphWidth()});
+    echoed_.push_back({glyph, placed.cell, placed.width});
 }
 
 // BS does not cross rows, and cannot bring back a wrap that the terminal
@@ -130,7 +129,6 @@ void Keyboard::eraseLast(KeyboardLine& line) {
 }
 
 void Keyboard::moveTo(ScreenCell cell) {
-  console_.flush();
   long row = cell.row - screen_.scrolledRows();
   console_.moveCursor(row < 1 ? 1 : static_cast<int>(row), cell.column);
 }

@@ -18,6 +18,7 @@ class Keyboard : public LineEditor {
  public:
   Keyboard(KeyDecoder& keys, ScreenPicture& screen)
       : keys_(keys), screen_(screen), console_(screen) {}
+  Keyboard(const Keyboard&) = delete;
 
   // The next visible key: first from the bytes left in the line, else from
   // the keyboard, echoed. Blanks and control keys are skipped (the keyboard's

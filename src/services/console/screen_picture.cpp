@@ -1,248 +1,137 @@
 #include "services/console/screen_picture.hpp"
 
 #include <algorithm>
-#include <bit>
-#include <cstring>
-#include <limits>
-
-#include "services/console/console_sequences.hpp"
+#include <charconv>
 
 namespace retinadiag {
 namespace {
 
-constexpr std::string_view kWhiteStar = "\x81\x99";  // ☆
+constexpr char kStarLead = '\x81', kStarTrail = '\x99';  // ☆ in Shift-JIS
 constexpr int kTabWidth = 8;
+// What is drawn goes to the writer at the latest when this much is waiting.
+constexpr std::size_t kMostWaiting = 64 * 1024;
+// The farthest the redraw goes on by writing blanks or line breaks rather
+// than by moving the cursor: up to here they are the shorter.
+constexpr int kShortestMove = 3;
 
-// What a byte is to the loop that draws glyphs: one that stops it (a
-// control, DEL, ESC), a glyph of its own, or a possible first of two.
-enum class ByteKind : std::uint8_t { Stops, Glyph, Lead };
-constexpr std::array<ByteKind, 256> kByteKinds = [] {
-  std::array<ByteKind, 256> kinds{};
-  for (int b = 0; b < 256; ++b) {
-    auto byte = static_cast<unsigned char>(b);
-    kinds[byte] = b < 0x20 || b == 0x7F ? ByteKind::Stops
-                  : isLeadByte(byte)    ? ByteKind::Lead
-                                        : ByteKind::Glyph;
-  }
-  return kinds;
-}();
-
-bool isParameterByte(char b) {
-  return b >= 0x30 && b <= 0x3F;
-}
-bool isIntermediateByte(char b) {
-  return b >= 0x20 && b <= 0x2F;
-}
-bool isFinalByte(char b) {
-  return b >= 0x40 && b <= 0x7E;
+bool isControl(unsigned char b) {
+  return b < 0x20 || b == 0x7F;
 }
 
-// The numbers of "a;b;...", with 0 for an empty one and for one too large
-// for an int; a number ends at its first byte that is no digit.
-template <class Each>
-void forEachParameter(std::string_view parameters, Each each) {
-  constexpr int kLargest = std::numeric_limits<int>::max();
-  int value = 0;
-  bool digits = true, tooLarge = false;
-  for (char c : parameters) {
-    if (c == ';') {
-      each(tooLarge ? 0 : value);
-      value = 0;
-      digits = true;
-      tooLarge = false;
-    } else if (digits && c >= '0' && c <= '9') {
-      const int digit = c - '0';
-      if (value > kLargest / 10 || (value == kLargest / 10 && digit > kLargest % 10))
-        tooLarge = true;
-      else
-        value = value * 10 + digit;
-    } else {
-      digits = false;
-    }
-  }
-  each(tooLarge ? 0 : value);
+int sgrNumber(Sgr code) {
+  return static_cast<int>(code);
 }
 
-// The first two numbers, 0 where there is none.
-std::array<int, 2> firstTwo(std::string_view parameters) {
-  std::array<int, 2> numbers{};
-  std::size_t index = 0;
-  forEachParameter(parameters, [&](int number) {
-    if (index < numbers.size()) numbers[index] = number;
-    ++index;
-  });
-  return numbers;
+// The parameters' length in a sequence: the numbers and the separators.
+std::size_t textLength(const SgrList& codes) {
+  std::size_t length = codes.count - 1u;
+  for (std::size_t k = 0; k < codes.count; ++k) length += sgrNumber(codes.codes[k]) < 10 ? 1 : 2;
+  return length;
 }
 
 }  // namespace
 
-void ScreenPicture::send(std::string_view bytes) {
-  // Sequences, numbers, line breaks, echoes and short texts are collected and
-  // taken in together; a longer text is taken in as it comes, from what was
-  // kept of it.
-  if (bytes.size() < KeptTexts<Kept>::kShortest) {
-    hold(bytes);
-    if (pendingSize_ >= kMostPending) flush();
-    return;
+ScreenPicture::ScreenPicture(ByteSink& writer, TerminalEncoding encoding, int rows)
+    : writer_(writer), starMoves_(encoding == TerminalEncoding::Utf8) {
+  out_.reserve(4096);
+  resize(rows);
+}
+
+PlacedGlyph ScreenPicture::text(std::string_view shiftJis) {
+  text_ = shiftJis;
+  textSent_ = 0;
+  lastGlyph_ = {};
+  if (const Kept* found = kept(shiftJis))
+    drawKept(*found);
+  else
+    drawEach(0, shiftJis.size());
+  out_.append(shiftJis.substr(textSent_));
+  text_ = {};
+  if (out_.size() >= kMostWaiting) flush();
+  return lastGlyph_;
+}
+
+void ScreenPicture::lineBreak() {
+  out_ += kLineBreak;
+  control('\r');
+  control('\n');
+}
+
+void ScreenPicture::moveTo(int row, int column) {
+  appendSequence(row, column, kCursorPositionFinal);
+  row_ = std::clamp(row, 1, height_);
+  column_ = std::clamp(column, 1, kColumns);
+  pendingWrap_ = false;
+}
+
+void ScreenPicture::cursorUp(int rows) {
+  appendSequence(rows, kCursorUpFinal);
+  row_ = std::max(1, row_ - std::max(1, rows));
+  pendingWrap_ = false;
+}
+
+void ScreenPicture::deleteLines(int rows) {
+  appendSequence(rows, kDeleteLinesFinal);
+  out_ += '\r';
+  int count = std::min(std::max(1, rows), height_ - row_ + 1);
+  Row** bottom = rows_.data() + height_;
+  std::rotate(rows_.data() + row_ - 1, rows_.data() + row_ - 1 + count, bottom);
+  blankRows(bottom - count, bottom);
+  column_ = 1;
+  pendingWrap_ = false;
+}
+
+void ScreenPicture::setAttributes(const SgrList& codes) {
+  if (codes.count == 0) return;
+  appendCodes(codes);
+  for (std::size_t k = 0; k < codes.count; ++k) {
+    const Sgr code = codes.codes[k];
+    const int number = sgrNumber(code);
+    switch (code) {
+      case Sgr::AllOff:
+        pen_ = Pen{};
+        break;
+      case Sgr::Blink:
+        pen_.flags |= kBlinkFlag;
+        break;
+      case Sgr::Reverse:
+        pen_.flags |= kReverseFlag;
+        break;
+      case Sgr::DefaultForeground:
+        pen_.foreground = 0;
+        break;
+      case Sgr::DefaultBackground:
+        pen_.background = 0;
+        break;
+      default:
+        if (number >= kFirstForeground && number <= kLastForeground)
+          pen_.foreground = static_cast<std::uint8_t>(number);
+        else if (number >= kFirstBackground && number <= kLastBackground)
+          pen_.background = static_cast<std::uint8_t>(number);
+        break;
+    }
   }
-  flush();
-  if (pendingSize_ != 0) {
-    // A glyph or sequence begun before goes on in this text.
-    hold(bytes);
-    flush();
-    return;
-  }
-  keepable_ = true;
-  std::size_t took = takeIn(bytes, kept(bytes));
-  hold(bytes.substr(took));
+}
+
+void ScreenPicture::clear() {
+  out_ += kClearScreen;
+  out_ += kCursorHome;
+  blankRows(rows_.data(), rows_.data() + height_);
+  row_ = 1;
+  column_ = 1;
+  pendingWrap_ = false;
 }
 
 void ScreenPicture::flush() {
-  if (pendingSize_ == 0) return;
-  keepable_ = false;
-  std::size_t took;
+  if (out_.empty()) return;
   try {
-    took = takeIn({pending_.get(), pendingSize_}, nullptr);
+    writer_.write(out_);
   } catch (...) {
-    // Cut short by an error: none of the bytes is taken in twice.
-    pendingSize_ = 0;
+    // Cut short (a keyboard break during the write): nothing goes twice.
+    out_.clear();
     throw;
   }
-  // What ends in no whole glyph or sequence yet goes on with the next bytes.
-  pendingSize_ -= took;
-  std::memmove(pending_.get(), pending_.get() + took, pendingSize_);
-}
-
-void ScreenPicture::grow(std::size_t size) {
-  std::size_t capacity = std::max(size, 2 * pendingCapacity_);
-  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
-  if (pendingSize_ != 0) std::memcpy(grown.get(), pending_.get(), pendingSize_);
-  pending_ = std::move(grown);
-  pendingCapacity_ = capacity;
-}
-
-std::size_t ScreenPicture::takeIn(std::string_view input, const Kept* text) {
-  unshaped_ = input.data();
-  std::size_t took = text ? takeKept(*text, input) : take(input);
-  passOn(input.data() + took);
-  return took;
-}
-
-void ScreenPicture::passOn(const char* to) {
-  if (to == unshaped_) return;
-  std::string_view piece(unshaped_, static_cast<std::size_t>(to - unshaped_));
-  if (keepable_)
-    next_.sendKeepable(piece);
-  else
-    next_.send(piece);
-  unshaped_ = to;
-}
-
-void ScreenPicture::insert(const char* at, std::string_view extra) {
-  // The send goes on in pieces of its own bytes, so that a piece of a
-  // constant text is the same from one drawing to the next.
-  passOn(at);
-  next_.send(extra);
-}
-
-std::size_t ScreenPicture::take(std::string_view input) {
-  std::size_t i = 0;
-  while (i < input.size()) {
-    auto b = static_cast<unsigned char>(input[i]);
-    if (b == 0x1B) {
-      Escape escape = escapeAt(input, i);
-      if (escape.end == std::string_view::npos) break;  // keep it for the next send
-      if (escape.final != 0)
-        sequence(escape.parameters, escape.final, input.substr(i, escape.end - i));
-      i = escape.end;
-    } else if (b < 0x20 || b == 0x7F) {
-      control(b);
-      ++i;
-    } else {
-      std::size_t drawn = takeGlyphs(input, i);
-      if (drawn > i) {
-        i = drawn;
-        continue;
-      }
-      std::size_t length = glyphLength(input, i);
-      if (length == 0) break;  // keep the lead byte for its trail byte
-      glyph(input.substr(i, length));
-      i += length;
-    }
-  }
-  return i;
-}
-
-// The glyphs from `i` on that land in the cursor's row as they come (no wrap
-// before or among them, no narrow star) are drawn in one go, as glyph()
-// would draw each; returns where they end. Everything the loop reads is a
-// local, since the cells it stores might otherwise be taken to change it,
-// and each cell is stored as one word.
-std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
-  if (pendingWrap_) return i;
-  const int room = this->room();
-  const auto* const begin = reinterpret_cast<const unsigned char*>(input.data());
-  const unsigned char* const end = begin + input.size();
-  const unsigned char* p = begin + i;
-  // Each glyph is stored as it is read; the row counts them as drawn after.
-  Row& row = cursorRow();
-  Cell* const first = drawing(row, column_, 0);
-  Cell* const limit = first + room;
-  Cell* out = first;
-  // A glyph's bytes in a cell's bits: the byte times these.
-  constexpr auto kFirstGlyphByte = std::bit_cast<std::uint64_t>(Cell{{}, {1, 0}, 0, 0});
-  constexpr auto kSecondGlyphByte = std::bit_cast<std::uint64_t>(Cell{{}, {0, 1}, 0, 0});
-  const std::uint64_t oneColumn = cellBits(Cell{pen_, {}, 1, 1});
-  const std::uint64_t twoColumns = cellBits(Cell{pen_, {}, 2, 2});
-  const std::uint64_t rightHalf = cellBits(Cell{pen_, {}, 0, 0});
-  const bool narrowStar = narrowStar_;
-  while (p != end && out != limit) {
-    const unsigned char b = *p;
-    const ByteKind kind = kByteKinds[b];
-    if (kind == ByteKind::Stops) break;
-    if (kind == ByteKind::Lead) {
-      if (end - p < 2) break;  // its trail byte may come next
-      const unsigned char trail = p[1];
-      if (isTrailByte(trail)) {
-        if (limit - out < 2) break;
-        if (narrowStar && b == 0x81 && trail == 0x99) break;  // ☆
-        store(out, twoColumns | b * kFirstGlyphByte | trail * kSecondGlyphByte);
-        store(out + 1, rightHalf);
-        out += 2;
-        p += 2;
-        continue;
-      }
-    }
-    store(out++, oneColumn | b * kFirstGlyphByte);
-    ++p;
-  }
-  const auto width = static_cast<int>(out - first);
-  if (width == 0) return i;
-  row.drawn = std::max(row.drawn, column_ - 1 + width);
-  advance(width, out[-1].rightHalf() ? 2 : 1);
-  return static_cast<std::size_t>(p - begin);
-}
-
-// The bytes of the glyph at `i` (a byte that is neither a control nor ESC):
-// two for a lead byte and its trail byte, else one; 0 for a lead byte at the
-// end, whose trail byte may come with the next send.
-std::size_t ScreenPicture::glyphLength(std::string_view input, std::size_t i) {
-  if (!isLeadByte(static_cast<unsigned char>(input[i]))) return 1;
-  if (i + 1 >= input.size()) return 0;
-  return isTrailByte(static_cast<unsigned char>(input[i + 1])) ? 2 : 1;
-}
-
-ScreenPicture::Escape ScreenPicture::escapeAt(std::string_view input, std::size_t i) {
-  constexpr std::size_t kCutShort = std::string_view::npos;
-  if (i + 1 >= input.size()) return {kCutShort, {}, 0};
-  if (input[i + 1] != '[') return {i + 2, {}, 0};
-  std::size_t j = i + 2;
-  while (j < input.size() && isParameterByte(input[j])) ++j;
-  std::string_view parameters = input.substr(i + 2, j - i - 2);
-  while (j < input.size() && isIntermediateByte(input[j])) ++j;
-  if (j >= input.size()) return {kCutShort, {}, 0};
-  if (!isFinalByte(input[j])) return {j, {}, 0};
-  return {j + 1, parameters, input[j]};
+  out_.clear();
 }
 
 const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
@@ -250,147 +139,137 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
   if (found == nullptr || !found->runs.empty()) return found;
   Kept& kept = *found;
   kept.cells.reserve(text.size());  // a cell at most for each byte
-  auto runOfGlyphs = [&kept] {
+  auto inGlyphs = [&kept] {
     return !kept.runs.empty() && kept.runs.back().cellsTo > kept.runs.back().cellsFrom;
   };
   for (std::size_t i = 0; i < text.size();) {
     auto b = static_cast<unsigned char>(text[i]);
-    std::size_t length = b >= 0x20 && b != 0x7F && b != 0x1B ? glyphLength(text, i) : 0;
-    std::string_view code = text.substr(i, length);
-    // A narrow star leaves the column after it as it was: taken in each time.
-    if (length == 0 || (narrowStar_ && code == kWhiteStar)) {
-      if (kept.runs.empty() || runOfGlyphs()) kept.runs.push_back({i, i, 0, 0, 0});
-      // Up to the next byte that may start a glyph: a sequence is skipped
-      // as take() reads it, one cut short to the end of the text.
-      std::size_t next = i + std::max<std::size_t>(1, length);
-      if (b == 0x1B) next = std::min(escapeAt(text, i).end, text.size());
-      kept.runs.back().to = next;
-      i = next;
+    std::size_t length =
+        isLeadByte(b) && i + 1 < text.size() && isTrailByte(static_cast<unsigned char>(text[i + 1]))
+            ? 2
+            : 1;
+    bool star = starMoves_ && length == 2 && text[i] == kStarLead && text[i + 1] == kStarTrail;
+    if (isControl(b) || star) {
+      // Drawn each time: the star, as its move depends on where it lands.
+      if (kept.runs.empty() || inGlyphs()) kept.runs.push_back({i, i, 0, 0, 0});
+      kept.runs.back().to = i + length;
+      i += length;
       continue;
     }
-    if (!runOfGlyphs()) kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0});
+    if (!inGlyphs()) kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0});
     Run& run = kept.runs.back();
-    auto width = static_cast<std::uint8_t>(length);
-    kept.cells.push_back(Cell{{}, {code[0], length > 1 ? code[1] : '\0'}, width, width});
-    if (length == 2) kept.cells.push_back(Cell{{}, {}, 0, 0});
+    Cell cell;
+    cell.glyph[0] = text[i];
+    cell.glyph[1] = length > 1 ? text[i + 1] : '\0';
+    cell.length = static_cast<std::uint8_t>(length);
+    cell.shape = length == 2 ? Shape::Wide : Shape::Single;
+    kept.cells.push_back(cell);
+    if (length == 2) {
+      Cell half;
+      half.shape = Shape::RightHalf;
+      kept.cells.push_back(half);
+    }
     run.to = i + length;
     run.cellsTo = kept.cells.size();
-    run.width += width;
+    run.width += static_cast<int>(length);
     i += length;
   }
   return &kept;
 }
 
-// The part of a run of glyphs that fits in the row is drawn as it is: no
-// wrap comes before or inside it, so each glyph would have landed just
-// there. A glyph's cells are as many as its bytes, so the rest of the run
-// starts that many bytes on and goes through take() as any bytes do.
-std::size_t ScreenPicture::takeKept(const Kept& text, std::string_view input) {
-  for (const Run& run : text.runs) {
+// The part of a run of glyphs that fits in the cursor's row is copied as it
+// is: no wrap comes before or inside it, so each glyph lands just there. A
+// glyph's cells are as many as its bytes, so the rest of the run starts that
+// many bytes on.
+void ScreenPicture::drawKept(const Kept& kept) {
+  for (const Run& run : kept.runs) {
     int fits = 0;
     if (run.cellsTo > run.cellsFrom) {
       fits = std::min(run.width, room());
-      const Cell* from = text.cells.data() + run.cellsFrom;
-      if (fits < run.width && from[fits].rightHalf()) --fits;
+      const Cell* from = kept.cells.data() + run.cellsFrom;
+      if (fits < run.width && from[fits].shape == Shape::RightHalf) --fits;
       if (fits > 0) {
         // A kept cell's pen is all zero bits: OR-ing in the pen in force is
-        // a plain loop over words, which the compiler makes vector code of.
-        // The bounds are read once: the stores could otherwise be taken to
-        // change them. Unrolled, as the copy is most of what a kept text
-        // costs.
+        // a plain loop over words. The bounds are read once, as the stores
+        // could otherwise be taken to change them.
         Cell* cell = drawing(cursorRow(), column_, fits);
-        const std::uint64_t pen = cellBits(Cell{pen_, {}, 0, 0});
+        Cell penOnly;
+        penOnly.pen = pen_;
+        const std::uint64_t pen = bitsOf(penOnly);
         const auto count = static_cast<std::size_t>(fits);
 #pragma GCC unroll 4
-        for (std::size_t k = 0; k < count; ++k) {
-          std::uint64_t bits = cellBits(from[k]) | pen;
-          std::memcpy(static_cast<void*>(cell + k), &bits, sizeof bits);
-        }
-        advance(fits, from[fits - 1].rightHalf() ? 2 : 1);
+        for (std::size_t k = 0; k < count; ++k) store(cell + k, bitsOf(from[k]) | pen);
+        advance(fits, from[fits - 1].shape == Shape::RightHalf ? 2 : 1);
       }
     }
-    const auto start = run.from + static_cast<std::size_t>(fits);
+    const std::size_t start = run.from + static_cast<std::size_t>(fits);
     if (start == run.to) continue;
-    const std::string_view between = input.substr(start, run.to - start);
     // Most often the line break between two of the text's lines.
-    if (between == kLineBreak) {
+    if (run.to - start == 2 && text_[start] == '\r' && text_[start + 1] == '\n') {
       control('\r');
       control('\n');
       continue;
     }
-    std::size_t took = take(between);
-    if (took < run.to - start) return start + took;  // only the last run can
+    drawEach(start, run.to);
   }
-  return input.size();
+}
+
+void ScreenPicture::drawEach(std::size_t from, std::size_t to) {
+  for (std::size_t i = from; i < to;) {
+    auto b = static_cast<unsigned char>(text_[i]);
+    if (isControl(b)) {
+      control(b);
+      ++i;
+      continue;
+    }
+    std::size_t length =
+        isLeadByte(b) && i + 1 < to && isTrailByte(static_cast<unsigned char>(text_[i + 1])) ? 2
+                                                                                             : 1;
+    drawGlyph(i, length);
+    i += length;
+  }
+}
+
+void ScreenPicture::drawGlyph(std::size_t at, std::size_t length) {
+  const int width = static_cast<int>(length);
+  const bool star =
+      starMoves_ && length == 2 && text_[at] == kStarLead && text_[at + 1] == kStarTrail;
+  // What does not fit goes on to the next row, and so does a star that
+  // would end the row (see the header).
+  if (width > room() || (star && width == room())) {
+    insert(at, kLineBreak);
+    control('\r');
+    control('\n');
+  }
+  Cell* cells = drawing(cursorRow(), column_, width);
+  cells[0] = Cell{{text_[at], length > 1 ? text_[at + 1] : '\0'},
+                  static_cast<std::uint8_t>(length),
+                  width == 1 ? Shape::Single
+                  : star     ? Shape::WideMoved
+                             : Shape::Wide,
+                  pen_};
+  if (width == 2) cells[1] = Cell{{}, 0, Shape::RightHalf, pen_};
+  advance(width, width);
+  if (star) {
+    insert(at + length, {});
+    appendSequence(column_, kCursorColumnFinal);
+  }
+}
+
+void ScreenPicture::insert(std::size_t at, std::string_view extra) {
+  out_.append(text_.substr(textSent_, at - textSent_));
+  out_.append(extra);
+  textSent_ = at;
 }
 
 void ScreenPicture::advance(int width, int lastWidth) {
-  lastGlyph_ = {row_ + scrolled_, column_ + width - lastWidth};
-  lastGlyphWidth_ = lastWidth;
+  lastGlyph_ = {{row_ + scrolled_, column_ + width - lastWidth}, lastWidth};
   if (column_ + width - 1 >= kColumns) {
     column_ = kColumns;
     pendingWrap_ = true;
   } else {
     column_ += width;
   }
-}
-
-ScreenPicture::Cell ScreenPicture::blank() const {
-  Cell cell;
-  cell.pen.foreground = pen_.foreground;
-  cell.pen.background = pen_.background;
-  return cell;
-}
-
-void ScreenPicture::blankRows(Row** first, Row** last) {
-  for (Row** row = first; row != last; ++row) {
-    (*row)->drawn = 0;
-    (*row)->blank = blank();
-  }
-}
-
-ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
-  auto from = row.cells.begin() + column - 1;
-  if (row.drawn < column - 1) std::fill(row.cells.begin() + row.drawn, from, row.blank);
-  row.drawn = std::max(row.drawn, column - 1 + count);
-  return &*from;
-}
-
-void ScreenPicture::glyph(std::string_view bytes) {
-  int width = static_cast<int>(bytes.size());
-  bool star = narrowStar_ && bytes == kWhiteStar;
-  // What does not fit goes on to the next row, and so does a narrow star
-  // that would end the row (see the header).
-  if (width > room() || (star && width == room())) {
-    insert(bytes.data(), kLineBreak);
-    control('\r');
-    control('\n');
-  }
-  // A narrow star leaves its second column as it was.
-  bool rightHalf = width == 2 && !star;
-  Cell* cells = drawing(cursorRow(), column_, rightHalf ? 2 : 1);
-  cells[0] = Cell{pen_,
-                  {bytes[0], bytes.size() > 1 ? bytes[1] : '\0'},
-                  static_cast<std::uint8_t>(bytes.size()),
-                  static_cast<std::uint8_t>(width)};
-  if (rightHalf) cells[1] = Cell{pen_, {}, 0, 0};
-  advance(width, width);
-  if (star) {
-    std::string move;
-    appendColumn(move, column_);
-    insert(bytes.data() + bytes.size(), move);
-  }
-}
-
-void ScreenPicture::lineFeed() {
-  if (row_ < height_) {
-    ++row_;
-    return;
-  }
-  Row** bottom = rows_.data() + height_;
-  std::rotate(rows_.data(), rows_.data() + 1, bottom);
-  blankRows(bottom - 1, bottom);
-  ++scrolled_;
 }
 
 void ScreenPicture::control(unsigned char byte) {
@@ -416,97 +295,106 @@ void ScreenPicture::control(unsigned char byte) {
   }
 }
 
-void ScreenPicture::sequence(std::string_view parameters, char final, std::string_view whole) {
-  auto clamp = [](int value, int high) { return std::clamp(value, 1, high); };
-  if (final == kClearScreen.back() && whole == kClearScreen) {
-    blankRows(rows_.data(), rows_.data() + height_);
+void ScreenPicture::lineFeed() {
+  if (row_ < height_) {
+    ++row_;
     return;
   }
-  switch (final) {
-    case kCursorPositionFinal: {
-      auto [row, column] = firstTwo(parameters);
-      row_ = clamp(row, height_);
-      column_ = clamp(column, kColumns);
-      pendingWrap_ = false;
-      break;
-    }
-    case kCursorUpFinal:
-      row_ = std::max(1, row_ - std::max(1, firstTwo(parameters)[0]));
-      pendingWrap_ = false;
-      break;
-    case kDeleteLinesFinal: {
-      // The rows below move up; the cursor goes to column 1, as on the
-      // console the screens were designed for, and CR takes it there on a
-      // terminal that keeps the column.
-      int count = std::min(std::max(1, firstTwo(parameters)[0]), height_ - row_ + 1);
-      Row** bottom = rows_.data() + height_;
-      std::rotate(rows_.data() + row_ - 1, rows_.data() + row_ - 1 + count, bottom);
-      blankRows(bottom - count, bottom);
-      column_ = 1;
-      pendingWrap_ = false;
-      insert(whole.data() + whole.size(), "\r");
-      break;
-    }
-    case kAttributesFinal:
-      setAttributes(parameters);
-      break;
-    default:
-      break;
+  Row** bottom = rows_.data() + height_;
+  std::rotate(rows_.data(), rows_.data() + 1, bottom);
+  blankRows(bottom - 1, bottom);
+  ++scrolled_;
+}
+
+ScreenPicture::Cell ScreenPicture::blank() const {
+  Cell cell;
+  cell.pen.background = pen_.background;
+  return cell;
+}
+
+void ScreenPicture::blankRows(Row** first, Row** last) {
+  for (Row** row = first; row != last; ++row) {
+    (*row)->drawn = 0;
+    (*row)->blank = blank();
   }
 }
 
-void ScreenPicture::setAttributes(std::string_view parameters) {
-  forEachParameter(parameters, [&](int code) {
-    if (code == 0) {
-      pen_ = Pen{};
-    } else if (code >= 1 && code <= 9) {
-      pen_.flags = static_cast<std::uint16_t>(pen_.flags | (1u << code));
-    } else if (code == 22) {
-      pen_.flags = static_cast<std::uint16_t>(pen_.flags & ~((1u << 1) | (1u << 2)));
-    } else if (code >= 23 && code <= 29) {
-      pen_.flags = static_cast<std::uint16_t>(pen_.flags & ~(1u << (code - 20)));
-    } else if ((code >= 30 && code <= 37) || (code >= 90 && code <= 97)) {
-      pen_.foreground = static_cast<std::uint8_t>(code);
-    } else if (code == 39) {
-      pen_.foreground = 0;
-    } else if ((code >= 40 && code <= 47) || (code >= 100 && code <= 107)) {
-      pen_.background = static_cast<std::uint8_t>(code);
-    } else if (code == 49) {
-      pen_.background = 0;
+ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
+  const auto first = static_cast<std::size_t>(column - 1);
+  const auto after = first + static_cast<std::size_t>(count);
+  auto halfBlanked = [](const Cell& cell) {
+    Cell blanked;
+    blanked.pen.background = cell.pen.background;
+    return blanked;
+  };
+  if (row.drawn < column - 1) {
+    std::fill(row.cells.begin() + row.drawn, row.cells.begin() + column - 1, row.blank);
+  } else {
+    if (first > 0 && column <= row.drawn && row.cells[first].shape == Shape::RightHalf)
+      row.cells[first - 1] = halfBlanked(row.cells[first - 1]);
+    if (after < static_cast<std::size_t>(row.drawn) && row.cells[after].shape == Shape::RightHalf)
+      row.cells[after] = halfBlanked(row.cells[after]);
+  }
+  row.drawn = std::max(row.drawn, static_cast<int>(after));
+  return &row.cells[first];
+}
+
+void ScreenPicture::appendSequence(int number, char final) {
+  char digits[12];
+  out_ += kControlSequence;
+  out_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+  out_ += final;
+}
+
+void ScreenPicture::appendSequence(int first, int second, char final) {
+  char digits[12];
+  out_ += kControlSequence;
+  out_.append(digits, std::to_chars(digits, digits + sizeof digits, first).ptr);
+  out_ += kParameterSeparator;
+  out_.append(digits, std::to_chars(digits, digits + sizeof digits, second).ptr);
+  out_ += final;
+}
+
+void ScreenPicture::appendCodes(const SgrList& codes) {
+  char digits[4];
+  out_ += kControlSequence;
+  for (std::size_t k = 0; k < codes.count; ++k) {
+    if (k != 0) out_ += kParameterSeparator;
+    out_.append(digits,
+                std::to_chars(digits, digits + sizeof digits, sgrNumber(codes.codes[k])).ptr);
+  }
+  out_ += kAttributesFinal;
+}
+
+SgrList ScreenPicture::codesOf(Pen pen) {
+  SgrList codes{Sgr::AllOff};
+  if (pen.flags & kBlinkFlag) codes.add(Sgr::Blink);
+  if (pen.flags & kReverseFlag) codes.add(Sgr::Reverse);
+  if (pen.foreground != 0) codes.add(static_cast<Sgr>(pen.foreground));
+  if (pen.background != 0) codes.add(static_cast<Sgr>(pen.background));
+  return codes;
+}
+
+void ScreenPicture::appendPenChange(Pen from, Pen to) {
+  SgrList whole = codesOf(to);
+  // Adding to what is in force is shorter where nothing has to be turned off.
+  if ((from.flags & ~to.flags) == 0) {
+    SgrList added;
+    if ((to.flags & ~from.flags) & kBlinkFlag) added.add(Sgr::Blink);
+    if ((to.flags & ~from.flags) & kReverseFlag) added.add(Sgr::Reverse);
+    if (to.foreground != from.foreground)
+      added.add(to.foreground != 0 ? static_cast<Sgr>(to.foreground) : Sgr::DefaultForeground);
+    if (to.background != from.background)
+      added.add(to.background != 0 ? static_cast<Sgr>(to.background) : Sgr::DefaultBackground);
+    if (added.count != 0 && textLength(added) < textLength(whole)) {
+      appendCodes(added);
+      return;
     }
-  });
-}
-
-// ESC [ 0 ; flags ; colours m: the pen whole, whatever was in force.
-void ScreenPicture::appendAttributes(std::string& out, Pen pen) const {
-  out += kControlSequence;
-  out += '0';
-  for (int flag = 1; flag <= 9; ++flag)
-    if (pen.flags & (1u << flag)) out += ';' + std::to_string(flag);
-  if (pen.foreground) out += ';' + std::to_string(pen.foreground);
-  if (pen.background) out += ';' + std::to_string(pen.background);
-  out += kAttributesFinal;
-}
-
-void ScreenPicture::appendMove(std::string& out, int row, int column) const {
-  char sequence[kLongestSequence];
-  out.append(sequence, writeSequence(sequence, {row, column}, kCursorPositionFinal));
-}
-
-void ScreenPicture::appendColumn(std::string& out, int column) const {
-  char sequence[kLongestSequence];
-  out.append(sequence, writeSequence(sequence, {column}, kCursorColumnFinal));
-}
-
-void ScreenPicture::appendCell(std::string& out, const Cell& cell) const {
-  if (cell.length == 0)
-    out += ' ';
-  else
-    out.append(cell.glyph, cell.length);
+  }
+  appendCodes(whole);
 }
 
 void ScreenPicture::resize(int rows) {
-  flush();
   rows = std::max(rows, 1);
   if (row_ > rows) {
     int gone = row_ - rows;
@@ -524,40 +412,80 @@ void ScreenPicture::resize(int rows) {
 
 void ScreenPicture::redraw() {
   flush();
-  std::string out;
-  Pen drawing;
-  appendAttributes(out, drawing);
-  out += kClearScreen;
-  out += kCursorHome;
-  const Cell cleared;
+  // The screen is cleared in the background most rows were cleared with;
+  // a cell that shows that background and nothing else is left undrawn.
+  std::array<int, 256> rowsByBackground{};
+  for (int row = 0; row < height_; ++row)
+    ++rowsByBackground[rows_[static_cast<std::size_t>(row)]->blank.pen.background];
+  Pen cleared;
+  cleared.background =
+      static_cast<std::uint8_t>(std::max_element(rowsByBackground.begin(), rowsByBackground.end()) -
+                                rowsByBackground.begin());
+  // Only a blank, a space or nothing, not in reverse video.
+  auto showsBackgroundOnly = [](const Cell& cell) {
+    return (cell.length == 0 || (cell.length == 1 && cell.glyph[0] == ' ')) &&
+           !(cell.pen.flags & kReverseFlag);
+  };
+  // The attributes the terminal has are not known (a stop sends the reset).
+  appendCodes(codesOf(cleared));
+  out_ += kClearScreen;
+  out_ += kCursorHome;
+  Pen drawing = cleared;
+  int atRow = 1, atColumn = 1;  // the terminal's cursor; column 81 after one in column 80
+  auto goTo = [&](int row, int column) {
+    const bool blanksBetween = drawing.background == cleared.background &&
+                               !(drawing.flags & kReverseFlag) && atColumn <= kColumns;
+    if (row == atRow && column > atColumn && column - atColumn <= kShortestMove && blanksBetween)
+      out_.append(static_cast<std::size_t>(column - atColumn), ' ');
+    else if (column == 1 && row > atRow && row - atRow <= kShortestMove)
+      for (int k = atRow; k < row; ++k) out_ += kLineBreak;
+    else if (row == atRow && atColumn <= kColumns)
+      appendSequence(column, kCursorColumnFinal);
+    else
+      appendSequence(row, column, kCursorPositionFinal);
+    atRow = row;
+    atColumn = column;
+  };
   for (int row = 1; row <= height_; ++row) {
-    int last = kColumns;
-    while (last > 0 && at(row, last) == cleared) --last;
-    int column = 0;  // where the terminal's cursor stands; 0 before the row
-    for (int c = 1; c <= last; ++c) {
-      const Cell& cell = at(row, c);
-      if (cell.rightHalf()) continue;
-      if (c != column) appendMove(out, row, c);
-      if (!(cell.pen == drawing)) appendAttributes(out, drawing = cell.pen);
-      appendCell(out, cell);
-      column = c + cell.advance;
-      if (narrowStar_ && cell.length == 2 && std::string_view(cell.glyph, 2) == kWhiteStar)
-        appendColumn(out, column);
+    for (int column = 1; column <= kColumns; ++column) {
+      const Cell& cell = at(row, column);
+      if (cell.shape == Shape::RightHalf) continue;
+      const bool backgroundOnly = showsBackgroundOnly(cell);
+      if (backgroundOnly && cell.pen.background == cleared.background) continue;
+      if (row != atRow || column != atColumn) goTo(row, column);
+      Pen wanted = cell.pen;
+      if (backgroundOnly) {
+        wanted = drawing;
+        wanted.background = cell.pen.background;
+        wanted.flags &= static_cast<std::uint8_t>(~kReverseFlag);
+      }
+      if (!(wanted == drawing)) appendPenChange(drawing, wanted);
+      drawing = wanted;
+      if (backgroundOnly)
+        out_ += ' ';
+      else
+        out_.append(cell.glyph, cell.length);
+      atColumn = column + (cell.shape == Shape::Single ? 1 : 2);
+      if (cell.shape == Shape::WideMoved) appendSequence(atColumn, kCursorColumnFinal);
     }
   }
   // A wrap left pending comes back by drawing the glyph that ends the row
-  // last.
+  // again.
   if (pendingWrap_) {
-    int start = at(row_, kColumns).rightHalf() ? kColumns - 1 : kColumns;
+    int start = at(row_, kColumns).shape == Shape::RightHalf ? kColumns - 1 : kColumns;
     const Cell& cell = at(row_, start);
-    appendMove(out, row_, start);
-    appendAttributes(out, cell.pen);
-    appendCell(out, cell);
-  } else {
-    appendMove(out, row_, column_);
+    appendSequence(row_, start, kCursorPositionFinal);
+    if (!(cell.pen == drawing)) appendPenChange(drawing, cell.pen);
+    drawing = cell.pen;
+    if (cell.length == 0)
+      out_ += ' ';
+    else
+      out_.append(cell.glyph, cell.length);
+  } else if (row_ != atRow || column_ != atColumn) {
+    goTo(row_, column_);
   }
-  appendAttributes(out, pen_);
-  next_.send(out);
+  if (!(pen_ == drawing)) appendPenChange(drawing, pen_);
+  flush();
 }
 
 }  // namespace retinadiag

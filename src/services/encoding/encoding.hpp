@@ -5,6 +5,7 @@
 // (cp932_tables.hpp).
 #pragma once
 
+#include <cstddef>
 #include <string>
 #include <string_view>
 
@@ -55,6 +56,12 @@ std::string escapedForMessage(std::string_view bytes);
 // One Shift-JIS glyph (one or two bytes) as UTF-8; empty when the bytes are
 // no glyph of code page 932. By table: the view stays valid.
 std::string_view glyphToUtf8(std::string_view glyph);
+
+// Shift-JIS text as UTF-8 at `out`, which has room for kMostUtf8PerByte
+// bytes for each byte in; returns how many it made. Bytes below 0x80 pass
+// unchanged, a byte that is no glyph becomes U+FFFD. By table.
+inline constexpr std::size_t kMostUtf8PerByte = 3;
+std::size_t shiftJisToUtf8(std::string_view shiftJis, char* out);
 
 // One UTF-8 character as a Shift-JIS glyph; empty when code page 932 has no
 // such glyph. By table: the view stays valid.

@@ -50,19 +50,19 @@ std::string repeatLine(const Entry& entry, std::size_t faulty, bool dropped) {
 // The one way out of a badly formed entry. An error found while splitting
 // the entry into words leaves the rest of it unread; that rest is dropped,
 // scanned without being kept, up to the end full stop.
-void reportBadEntry(MessageOutput& console, EntryTokenizer& tokenizer, const Entry& entry,
+void reportBadEntry(ByteSink& console, EntryTokenizer& tokenizer, const Entry& entry,
                     const EntryError& error, bool foundWhileSplitting) {
-  console.writeText(readerErrorText(error.error));
+  console.write(readerErrorText(error.error));
   if (foundWhileSplitting) {
     while (!endsEntry(tokenizer.next(nullptr))) {
     }
   }
-  console.writeText(repeatLine(entry, error.word, foundWhileSplitting));
+  console.write(repeatLine(entry, error.word, foundWhileSplitting));
 }
 
 }  // namespace
 
-Term readTerm(KeyboardLine& line, LineEditor& editor, MessageOutput& console) {
+Term readTerm(KeyboardLine& line, LineEditor& editor, ByteSink& console) {
   EntryTokenizer tokenizer(line, editor);
   for (;;) {
     Entry entry;

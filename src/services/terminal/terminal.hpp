@@ -30,7 +30,7 @@
 
 #include "services/terminal/key_decoder.hpp"
 #include "services/terminal/screen_redraw.hpp"
-#include "services/terminal/screen_writer.hpp"
+#include "services/encoding/byte_sink.hpp"
 
 namespace retinadiag {
 

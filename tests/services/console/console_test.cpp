@@ -1,7 +1,8 @@
-// The console operations as the bytes they send: each operation one piece,
-// each display attribute its SGR numbers from the screens' design (0 all
-// off, 32 green, 33 yellow, 36 cyan, 37 white, 43 yellow background, 5;36
-// blinking cyan, 5;35 the blinking magenta highlight).
+// The console operations as the bytes the terminal gets for them, each
+// display attribute its SGR numbers from the screens' design (0 all off, 32
+// green, 33 yellow, 36 cyan, 37 white, 43 yellow background, 5;36 blinking
+// cyan, 5;35 the blinking magenta highlight), and without colours what
+// stands in for them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -9,39 +10,45 @@
 #include <string>
 #include <vector>
 
+#include "in_process/in_process.hpp"
 #include "services/console/console.hpp"
+#include "services/terminal/screen_writer.hpp"
 #include "support/program_run.hpp"
 
 namespace {
 
 using namespace retinadiag;
 
-// Every piece sent, apart.
-class Pieces : public ScreenOutput {
+// Every write that reaches the terminal, apart.
+class Writes : public ByteSink {
  public:
-  void send(std::string_view bytes) override { pieces.emplace_back(bytes); }
-  std::vector<std::string> pieces;
+  void write(std::string_view bytes) override { writes.emplace_back(bytes); }
+  std::vector<std::string> writes;
 };
 
-TEST(Console, EachOperationSendsItsSequenceInOnePiece) {
+TEST(Console, EachOperationSendsItsSequence) {
   struct Case {
     const char* why;
     std::function<void(Console&)> operation;
     const char* sent;  // "" for nothing at all
+    Colours colours = Colours::Shown;
   } cases[] = {
       {"clearing puts the cursor home as the designed console did",
        [](Console& c) { c.clearScreen(); }, "\x1b[2J\x1b[H"},
       {"a cursor move, row first", [](Console& c) { c.moveCursor(23, 10); }, "\x1b[23;10H"},
-      {"the longest numbers fill the sequence's buffer and are not cut",
+      {"the longest numbers are not cut",
        [](Console& c) {
          c.moveCursor(std::numeric_limits<int>::min(), std::numeric_limits<int>::min());
        },
        "\x1b[-2147483648;-2147483648H"},
       {"eight rows up", [](Console& c) { c.cursorUp(8); }, "\x1b[8A"},
-      {"eight rows deleted", [](Console& c) { c.deleteLines(8); }, "\x1b[8M"},
+      {"eight rows deleted, then column 1 as the designed console had it",
+       [](Console& c) { c.deleteLines(8); }, "\x1b[8M\r"},
       {"a line break is CR LF", [](Console& c) { c.newLine(); }, "\r\n"},
       {"the bell", [](Console& c) { c.putChar(kBell); }, "\a"},
       {"spaces", [](Console& c) { c.writeSpaces(5); }, "     "},
+      {"more spaces than one piece holds", [](Console& c) { c.writeSpaces(70); },
+       "                                                                      "},
       {"no spaces send nothing", [](Console& c) { c.writeSpaces(0); }, ""},
       {"an empty text sends nothing", [](Console& c) { c.writeText(""); }, ""},
       {"all off", [](Console& c) { c.setAttributes(kAllOff); }, "\x1b[0m"},
@@ -54,17 +61,28 @@ TEST(Console, EachOperationSendsItsSequenceInOnePiece) {
        "\x1b[5;36m"},
       {"the highlight as one sequence", [](Console& c) { c.setAttributes(kHighlight); },
        "\x1b[5;35m"},
+      {"without colours a colour sends nothing", [](Console& c) { c.setAttributes(kGreen); }, "",
+       Colours::Hidden},
+      {"without colours blinking cyan only blinks",
+       [](Console& c) { c.setAttributes(kBlinkingCyan); }, "\x1b[5m", Colours::Hidden},
+      {"without colours the highlight blinks in reverse video",
+       [](Console& c) { c.setAttributes(kHighlight); }, "\x1b[5;7m", Colours::Hidden},
+      {"without colours all off is all off", [](Console& c) { c.setAttributes(kAllOff); },
+       "\x1b[0m", Colours::Hidden},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    Pieces output;
-    Console console(output);
+    Writes output;
+    ScreenWriter writer(output, TerminalEncoding::Utf8);
+    ScreenPicture picture(writer, TerminalEncoding::Utf8);
+    Console console(picture, c.colours);
     c.operation(console);
+    EXPECT_TRUE(output.writes.empty()) << "sent before the flush";
+    console.flush();
     std::vector<std::string> expected;
-    if (*c.sent != '\0') expected.emplace_back(c.sent);
+    if (*c.sent != '\0') expected.emplace_back(rdtest::printable(c.sent));
     std::vector<std::string> sent;
-    for (const std::string& piece : output.pieces) sent.push_back(rdtest::printable(piece));
-    for (std::string& piece : expected) piece = rdtest::printable(piece);
+    for (const std::string& piece : output.writes) sent.push_back(rdtest::printable(piece));
     EXPECT_EQ(sent, expected);
   }
 }

@@ -125,7 +125,7 @@ struct Typing {
       : keys(std::move(typed)), source(keys), decoder(source, TerminalEncoding::Utf8) {}
 
   void lineAt(int row, int column) {
-    picture.send("\x1b[" + std::to_string(row) + ";" + std::to_string(column) + "H");
+    picture.moveTo(row, column);
     keyboard.readLine(line);
     screen.feed(shown());
     out.clear();

@@ -3,6 +3,7 @@
 // screen it was drawn from.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,14 +30,17 @@ struct Drawn {
   explicit Drawn(TerminalEncoding encoding = TerminalEncoding::Utf8)
       : writer(out, encoding), picture(writer, encoding) {}
 
-  // Returns what reached the terminal.
-  std::string send(std::string_view bytes) {
-    picture.send(bytes);
+  // Draws, then returns what reached the terminal.
+  std::string draw(const std::function<void(ScreenPicture&)>& operations) {
+    operations(picture);
     picture.flush();
     std::string sent = out.bytes();
     screen.feed(sent);
     out.clear();
     return sent;
+  }
+  std::string text(const std::string& shiftJis) {
+    return draw([&](ScreenPicture& p) { p.text(shiftJis); });
   }
 
   CollectedOutput out;
@@ -45,30 +49,49 @@ struct Drawn {
   VtermScreen screen;
 };
 
+using Operations = std::function<void(ScreenPicture&)>;
+
+Operations text(std::string shiftJis) {
+  return [shiftJis](ScreenPicture& p) { p.text(shiftJis); };
+}
+Operations at(int row, int column, std::string shiftJis = "") {
+  return [=](ScreenPicture& p) {
+    p.moveTo(row, column);
+    p.text(shiftJis);
+  };
+}
+Operations attributes(SgrList codes) {
+  return [codes](ScreenPicture& p) { p.setAttributes(codes); };
+}
+Operations steps(std::vector<Operations> each) {
+  return [each](ScreenPicture& p) {
+    for (const Operations& step : each) step(p);
+  };
+}
+
 // The cursor of the picture against libvterm, over every kind of step the
-// program sends: glyphs of both widths, the star, the wrap at column 80,
+// program draws: glyphs of both widths, the star, the wrap at column 80,
 // TAB, BS, CR LF, cursor movements, line deletion and scrolling at the
 // bottom.
 TEST(ScreenPicture, CursorFollowsTheTerminal) {
-  const std::vector<std::string> steps = {
-      toShiftJis("ｱ網"),
-      std::string(76, 'x'),
-      toShiftJis("膜"),  // cannot start in column 80: goes to the next row
-      "\t",
-      "ab\b",
-      "\x1b[3;79H" + toShiftJis("☆"),  // would end in column 80: the next row
-      "\x1b[10;79H",
-      "yz",  // wrap left pending
-      "\r\n",
-      "\x1b[5A",
-      "\x1b[8M",
-      "\x1b[25;1H\r\n\r\nq",
-      "\x1b[2J\x1b[H",
+  const std::vector<std::pair<const char*, Operations>> walk = {
+      {"one- and two-column glyphs", text(toShiftJis("ｱ網"))},
+      {"up to column 79", text(std::string(76, 'x'))},
+      {"a glyph that cannot start in column 80 goes to the next row", text(toShiftJis("膜"))},
+      {"TAB", text("\t")},
+      {"BS", text("ab\b")},
+      {"a star that would end in column 80", at(3, 79, toShiftJis("☆"))},
+      {"a wrap left pending", at(10, 79, "yz")},
+      {"a line break after it", [](ScreenPicture& p) { p.lineBreak(); }},
+      {"up", [](ScreenPicture& p) { p.cursorUp(5); }},
+      {"deleting lines", [](ScreenPicture& p) { p.deleteLines(8); }},
+      {"scrolling at the bottom", steps({at(25, 1), text("\r\n\r\nq")})},
+      {"clearing", [](ScreenPicture& p) { p.clear(); }},
   };
   Drawn d;
-  for (const std::string& step : steps) {
-    SCOPED_TRACE(rdtest::printable(step));
-    d.send(step);
+  for (const auto& [why, step] : walk) {
+    SCOPED_TRACE(why);
+    d.draw(step);
     ScreenCell cursor = d.picture.cursor();
     EXPECT_EQ(cursor.row - d.picture.scrolledRows(), d.screen.cursor().row);
     EXPECT_EQ(cursor.column, d.screen.cursor().col);
@@ -78,113 +101,134 @@ TEST(ScreenPicture, CursorFollowsTheTerminal) {
 
 // Drawn again on a terminal that shows nothing yet, the picture gives the
 // screen it was taken from: so nothing of it rests on what the terminal
-// still shows.
+// still shows. Cells that show nothing but a background are compared by that
+// background alone, as the terminal keeps nothing else of them.
 TEST(ScreenPicture, RedrawOnAFreshTerminalShowsTheSameScreen) {
-  const std::string yellowBackground = "\x1b[43m";
+  const Operations clear = [](ScreenPicture& p) { p.clear(); };
+  const Operations yellowBackground = attributes({Sgr::YellowBackground});
+  const Operations allOff = attributes({Sgr::AllOff});
   struct Case {
     const char* why;
-    std::string bytes;
+    Operations operations;
   };
   const Case cases[] = {
       {"text in colours, blinking and not, and the attribute in force",
-       "\x1b[2J\x1b[H\x1b[5;36mab\x1b[0m\r\n\x1b[33m" + toShiftJis("網膜") + "\x1b[5;35m0.7"},
-      {"attributes add up until they are turned off", "\x1b[43mx\x1b[5;35my\x1b[0mz\x1b[32m"},
+       steps({clear, attributes({Sgr::Blink, Sgr::Cyan}), text("ab"), allOff, text("\r\n"),
+              attributes({Sgr::Yellow}), text(toShiftJis("網膜")),
+              attributes({Sgr::Blink, Sgr::Magenta}), text("0.7")})},
+      {"attributes add up until they are turned off",
+       steps({yellowBackground, text("x"), attributes({Sgr::Blink, Sgr::Magenta}), text("y"),
+              allOff, text("z"), attributes({Sgr::Green})})},
       {"clearing fills the screen with the background in force",
-       yellowBackground + "\x1b[2J\x1b[H\x1b[0mtitle"},
+       steps({yellowBackground, clear, allOff, text("title")})},
+      {"a row cleared in one background among rows of another",
+       steps({yellowBackground, clear, allOff, at(3, 1, "one\r\ntwo"), at(3, 1),
+              [](ScreenPicture& p) { p.deleteLines(1); }})},
       {"deleting lines brings up blank rows in the colours in force",
-       "\x1b[3;1Hone\r\ntwo\x1b[44m\x1b[3;1H\x1b[1M\x1b[0m"},
-      {"scrolling at the bottom row", "\x1b[24;1Hlast\r\n\r\nbelow"},
-      {"a wrap left pending after column 80", "\x1b[7;75H" + std::string(6, 'w')},
-      {"a two-column glyph that ends the row leaves the wrap pending",
-       "\x1b[7;79H" + toShiftJis("網")},
-      {"the star takes one column and keeps what the next one showed",
-       yellowBackground + "\x1b[2J\x1b[H\x1b[0m\x1b[7;6H" + toShiftJis("☆　次")},
-      {"TAB and BS move without drawing", "a\tb\bc"},
+       steps({at(3, 1, "one\r\ntwo"), attributes({Sgr::Blink, Sgr::Green}), yellowBackground,
+              at(3, 1), [](ScreenPicture& p) { p.deleteLines(1); }, allOff})},
+      {"spaces in reverse video show, spaces in a colour do not",
+       steps({at(5, 3), attributes({Sgr::Blink, Sgr::Reverse}), text("  x "),
+              attributes({Sgr::AllOff, Sgr::Green}), text("   y    ")})},
+      {"scrolling at the bottom row", steps({at(24, 1, "last"), text("\r\n\r\nbelow")})},
+      {"a wrap left pending after column 80", at(7, 75, std::string(6, 'w'))},
+      {"a two-column glyph that ends the row leaves the wrap pending", at(7, 79, toShiftJis("網"))},
+      {"the star takes two columns, and a glyph after it",
+       steps({yellowBackground, clear, allOff, at(7, 6, toShiftJis("☆　次"))})},
+      {"TAB and BS move without drawing", text("a\tb\bc")},
+      {"rows apart, and far apart in a row",
+       steps({at(2, 1, "a"), at(5, 1, "b"), at(5, 40, "c"), at(5, 43, "d")})},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     Drawn d;
-    d.send(c.bytes);
+    d.draw(c.operations);
     d.picture.redraw();
     VtermScreen fresh;
     fresh.feed(d.out.bytes());
+    const std::string redrawn = d.out.bytes();
     d.out.clear();
     std::optional<std::string> differs = firstDifference(d.screen, fresh);
     EXPECT_FALSE(differs) << *differs << "\n"
-                          << d.screen.dump() << fresh.dump() << rdtest::printable(d.out.bytes());
+                          << d.screen.dump() << fresh.dump() << rdtest::printable(redrawn);
     // The attributes in force and a pending wrap come back too: the next
     // glyph is drawn in them, where it would have been.
-    fresh.feed(d.send("Q"));
+    fresh.feed(d.text("Q"));
     differs = firstDifference(d.screen, fresh);
     EXPECT_FALSE(differs) << "after the next glyph: " << *differs;
   }
 }
 
-// A long text is taken in once and then drawn into the picture and sent
-// from what was kept. Sent whole, from the same place, it must leave the
-// picture and reach the terminal as the same text sent a byte at a time (too
-// short to be kept) does, wherever the cursor stands.
+// A long text is drawn once glyph by glyph, then from the cells kept of it.
+// Drawn whole, from the same place, it must leave the picture and reach the
+// terminal as the same text drawn a glyph at a time (too short to be kept)
+// does, wherever the cursor stands.
 TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
-  const std::string text = toShiftJis("網膜ｷｰ abc\r\n☆　次の") + "\x80\x1b[5;35m" +
-                           toShiftJis("問診の内容は次の通りです。") + "\x1b[0m\tz\x1b[2M";
+  const std::string text = toShiftJis("網膜ｷｰ abc\r\n☆　次の") + "\x80" +
+                           toShiftJis("問診の内容は次の通りです。") + "\tz\a";
+  // The glyphs of a text, each alone.
+  auto glyphs = [](const std::string& bytes) {
+    std::vector<std::string> each;
+    for (std::size_t i = 0; i < bytes.size();) {
+      auto b = static_cast<unsigned char>(bytes[i]);
+      std::size_t length = i + 1 < bytes.size() && isLeadByte(b) &&
+                                   isTrailByte(static_cast<unsigned char>(bytes[i + 1]))
+                               ? 2
+                               : 1;
+      each.push_back(bytes.substr(i, length));
+      i += length;
+    }
+    return each;
+  };
   struct Case {
     const char* why;
-    std::string before;  // sent first, a byte at a time
+    Operations before;
     std::string text;
   } cases[] = {
-      {"from column 1, every run fits", "", text},
-      {"from column 60 the first run wraps", "\x1b[3;60H", text},
-      {"after a glyph in column 80 the wrap is pending", "\x1b[3;80Hx", text},
-      {"a pending wrap before a run of one column", "\x1b[3;80Hx", "z\r\n" + text},
-      {"at the bottom row, where the line feed scrolls", "\x1b[25;1H", text},
-      {"ending in a two-column glyph", "\x1b[4;10H", text + toShiftJis("網膜")},
-      {"a lead byte at the end waits for the next send", "",
-       text + std::string(20, 'y') + toShiftJis("網").substr(0, 1)},
+      {"from column 1, every run fits", at(1, 1), text},
+      {"from column 60 the first run wraps", at(3, 60), text},
+      {"after a glyph in column 80 the wrap is pending", at(3, 80, "x"), text},
+      {"a pending wrap before a run of one column", at(3, 80, "x"), "z\r\n" + text},
+      {"at the bottom row, where the line feed scrolls", at(25, 1), text},
+      {"ending in a two-column glyph", at(4, 10), text + toShiftJis("網膜")},
+      {"drawn over half of a two-column glyph", at(4, 1, toShiftJis("網膜網膜網膜")),
+       "\r" + std::string(3, ' ') + text},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     Drawn whole, single;
-    std::string kept, byByte;  // what reached the terminal
-    for (char b : c.before) {
-      whole.send(std::string_view(&b, 1));
-      single.send(std::string_view(&b, 1));
-    }
-    // Twice from one place: taken in, then as kept.
+    std::string kept, byGlyph;  // what reached the terminal
+    whole.draw(c.before);
+    single.draw(c.before);
+    // Twice from one place: glyph by glyph, then from what was kept.
     for (int time = 0; time < 2; ++time) {
-      kept += whole.send(c.text);
-      for (char b : c.text) byByte += single.send(std::string_view(&b, 1));
-      EXPECT_EQ(rdtest::printable(kept), rdtest::printable(byByte));
+      kept += whole.text(c.text);
+      for (const std::string& glyph : glyphs(c.text)) byGlyph += single.text(glyph);
+      EXPECT_EQ(rdtest::printable(kept), rdtest::printable(byGlyph));
       EXPECT_EQ(whole.picture.cursor().row, single.picture.cursor().row);
       EXPECT_EQ(whole.picture.cursor().column, single.picture.cursor().column);
-      EXPECT_EQ(whole.picture.lastGlyphCell().column, single.picture.lastGlyphCell().column);
-      EXPECT_EQ(whole.picture.lastGlyphWidth(), single.picture.lastGlyphWidth());
     }
-    kept += whole.send(toShiftJis("網").substr(1));
-    byByte += single.send(toShiftJis("網").substr(1));
-    EXPECT_EQ(rdtest::printable(kept), rdtest::printable(byByte));
     whole.picture.redraw();
     single.picture.redraw();
     EXPECT_EQ(rdtest::printable(whole.out.bytes()), rdtest::printable(single.out.bytes()));
   }
 }
 
-// Short sends are held until the flush, or until a longer text comes, which
-// they then go before; the redraw takes in what is held first.
-TEST(ScreenPicture, HoldsShortSendsUntilTheFlushOrALongerText) {
+// What is drawn waits for the flush; the redraw sends what was drawn before
+// it first.
+TEST(ScreenPicture, NothingGoesOutBeforeTheFlush) {
   Drawn d;
-  d.picture.send("\x1b[2J\x1b[H");
-  d.picture.send(toShiftJis("網膜"));
+  d.picture.clear();
+  d.picture.text(toShiftJis("網膜"));
+  d.picture.lineBreak();
   EXPECT_EQ(d.out.bytes(), "");
-  const std::string text = toShiftJis("問診の内容は次の通りです。よく読んで");
-  d.picture.send(text);
-  EXPECT_EQ(d.out.bytes(), "\x1b[2J\x1b[H網膜問診の内容は次の通りです。よく読んで");
-  d.picture.send("\r\n");
-  d.picture.send(toShiftJis("次"));
-  EXPECT_EQ(d.picture.cursor().row, 1);
+  d.picture.text(toShiftJis("次"));
   d.picture.redraw();
+  const std::string sent = d.out.bytes();
+  EXPECT_EQ(sent.substr(0, sent.find("\x1b[0m")), "\x1b[2J\x1b[H網膜\r\n次");
   VtermScreen fresh;
-  fresh.feed(d.out.bytes());
-  EXPECT_EQ(fresh.rowText(1), "網膜問診の内容は次の通りです。よく読んで");
+  fresh.feed(sent.substr(sent.find("\x1b[0m")));
+  EXPECT_EQ(fresh.rowText(1), "網膜");
   EXPECT_EQ(fresh.rowText(2), "次");
   EXPECT_EQ(d.picture.cursor().row, 2);
   EXPECT_EQ(d.picture.cursor().column, 3);
@@ -210,58 +254,63 @@ TEST(ScreenPicture, AFlushCutShortTakesNothingInTwice) {
   } out;
   ScreenWriter writer(out, TerminalEncoding::Utf8);
   ScreenPicture picture(writer, TerminalEncoding::Utf8);
-  picture.send("\x1b[2J\x1b[H");
-  picture.send("ab");
+  picture.clear();
+  picture.text("ab");
   EXPECT_THROW(picture.flush(), AbortExit);
-  picture.send("cd");
+  picture.text("cd");
   picture.flush();
   EXPECT_EQ(out.bytes_, "cd");
 }
 
-// What the picture adds to the bytes on their way to the terminal, on a
-// UTF-8 terminal: after the star the cursor must stand two columns on,
-// however wide the terminal draws it; where the star would end in column 80
-// (one kind of terminal would then keep a wrap pending, the other not) or
-// start there, it starts the next row instead. A wrap is sent as CR LF, and
-// deleting lines is followed by CR.
+// What the picture adds to the bytes of the operations, on a UTF-8 terminal:
+// after the star the cursor must stand two columns on, however wide the
+// terminal draws it; where the star would end in column 80 (one kind of
+// terminal would then keep a wrap pending, the other not) or start there, it
+// starts the next row instead. A wrap is sent as CR LF, and deleting lines
+// is followed by CR. On a Shift-JIS terminal the star is two columns wide
+// like every two-byte glyph.
 TEST(ScreenPicture, TerminalGetsTheWrapsAndMovesItNeeds) {
   struct Case {
     const char* why;
-    std::string before;  // sent first
-    std::vector<std::string> sends;
-    std::string after;  // what the terminal gets of the sends
+    Operations before;  // drawn first
+    Operations operations;
+    std::string after;  // what the terminal gets of the operations
+    TerminalEncoding encoding = TerminalEncoding::Utf8;
   };
   const Case cases[] = {
-      {"a star inside the row", "\x1b[1;6H", {toShiftJis("☆")}, "\xe2\x98\x86\x1b[8G"},
-      {"a star ending in column 80", "\x1b[1;79H", {toShiftJis("☆")}, "\r\n\xe2\x98\x86\x1b[3G"},
-      {"a star starting in column 80", "\x1b[1;80H", {toShiftJis("☆")}, "\r\n\xe2\x98\x86\x1b[3G"},
-      {"a glyph after a wrap left pending", "\x1b[2;80Hx", {"y"}, "\r\ny"},
-      {"a two-column glyph cannot start in column 80", "\x1b[2;80H", {toShiftJis("網")}, "\r\n網"},
-      {"a lead byte at the end waits for its trail byte",
-       "\x1b[2;80H",
-       {toShiftJis("網").substr(0, 1), toShiftJis("網").substr(1)},
-       "\r\n網"},
-      {"deleting lines returns to column 1", "\x1b[3;5H", {"\x1b[2M"}, "\x1b[2M\r"},
-      {"ESC sent alone, then the rest of its sequence", "\x1b[3;5H", {"\x1b", "[8M"}, "\x1b[8M\r"},
+      {"a star inside the row", at(1, 6), text(toShiftJis("☆")), "\xe2\x98\x86\x1b[8G"},
+      {"a star ending in column 80", at(1, 79), text(toShiftJis("☆")), "\r\n\xe2\x98\x86\x1b[3G"},
+      {"a star starting in column 80", at(1, 80), text(toShiftJis("☆")), "\r\n\xe2\x98\x86\x1b[3G"},
+      {"a star inside a text", at(1, 1), text(toShiftJis("☆☆　")),
+       "\xe2\x98\x86\x1b[3G\xe2\x98\x86\x1b[5G　"},
+      {"a star on a Shift-JIS terminal", at(1, 6), text(toShiftJis("☆")), toShiftJis("☆"),
+       TerminalEncoding::ShiftJis},
+      {"a glyph after a wrap left pending", at(2, 80, "x"), text("y"), "\r\ny"},
+      {"a two-column glyph cannot start in column 80", at(2, 80), text(toShiftJis("網")), "\r\n網"},
+      {"deleting lines returns to column 1", at(3, 5), [](ScreenPicture& p) { p.deleteLines(2); },
+       "\x1b[2M\r"},
+      {"no attributes send nothing", at(3, 5), attributes({}), ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    Drawn d;
-    d.send(c.before);
-    std::string sent;
-    for (const std::string& bytes : c.sends) sent += d.send(bytes);
-    EXPECT_EQ(rdtest::printable(sent), rdtest::printable(c.after));
+    Drawn d(c.encoding);
+    d.draw(c.before);
+    c.operations(d.picture);
+    d.picture.flush();
+    EXPECT_EQ(rdtest::printable(d.out.bytes()), rdtest::printable(c.after));
   }
 }
 
-// A text whose bytes change in place is taken in anew.
-TEST(ScreenPicture, TextChangedInPlaceIsTakenInAnew) {
+// A text whose bytes change in place is drawn anew.
+TEST(ScreenPicture, TextChangedInPlaceIsDrawnAnew) {
   Drawn d;
   std::string text = toShiftJis("視力差位で眼鏡を望む度合いは？両眼の視力差");
-  d.send(text);
-  d.send("\r\n");
+  d.text(text);
+  d.text("\r\n");
+  d.text(text);
+  d.text("\r\n");
   text.replace(0, 2, toShiftJis("網"));
-  d.send(text);
+  d.text(text);
   d.picture.redraw();
   VtermScreen fresh;
   fresh.feed(d.out.bytes());

@@ -9,7 +9,6 @@
 #include <vector>
 
 #include "in_process/reader_doubles.hpp"
-#include "services/console/console.hpp"
 #include "services/reader/entry_reader.hpp"
 #include "services/reader/term.hpp"
 #include "support/design_texts.hpp"
@@ -67,12 +66,11 @@ struct Reading {
   explicit Reading(std::vector<std::string> lines, bool echo = false)
       : editor(std::move(lines), echo ? &screen : nullptr) {}
 
-  Term next() { return readTerm(line, editor, console); }
+  Term next() { return readTerm(line, editor, screen); }
   std::string rest() const { return line.bytes.substr(std::min(line.next, line.bytes.size())); }
 
   rdtest::CapturedScreen screen;
   rdtest::ScriptedEditor editor;
-  Console console{screen};
   KeyboardLine line;
 };
 

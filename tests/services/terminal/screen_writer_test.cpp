@@ -19,17 +19,19 @@ using namespace retinadiag;
 using rdtest::CollectedOutput;
 using rdtest::toShiftJis;
 
-std::string utf8Of(const std::vector<std::string>& sends) {
+std::string utf8Of(const std::vector<std::string>& writes) {
   CollectedOutput out;
   ScreenWriter writer(out, TerminalEncoding::Utf8);
-  for (const std::string& s : sends) writer.send(s);
+  for (const std::string& s : writes) writer.write(s);
   return out.bytes();
 }
 
+// Each write is converted on its own: the screen picture hands over whole
+// glyphs.
 TEST(ScreenWriter, ConvertsGlyphsAndKeepsControls) {
   struct Case {
     const char* why;
-    std::vector<std::string> sends;
+    std::vector<std::string> writes;
     std::string utf8;
   };
   const Case cases[] = {
@@ -38,19 +40,17 @@ TEST(ScreenWriter, ConvertsGlyphsAndKeepsControls) {
       {"control bytes and sequences unchanged",
        {"\x1b[5;35m\r\n\t\a\x1b[2J\x1b[H"},
        "\x1b[5;35m\r\n\t\a\x1b[2J\x1b[H"},
-      {"a lead byte at the end of one send waits for its trail byte",
-       {toShiftJis("網").substr(0, 1), toShiftJis("網").substr(1)},
-       "網"},
-      {"ESC sent alone, then the rest of its sequence", {"\x1b", "[8M"}, "\x1b[8M"},
-      {"a lead byte at the end of the last send is held", {toShiftJis("a網").substr(0, 2)}, "a"},
+      {"eight bytes below 0x80, then a glyph, then fewer than eight",
+       {"\x1b[10;12H" + toShiftJis("網") + "abc"},
+       "\x1b[10;12H網abc"},
       {"bytes that start no glyph become U+FFFD", {"\x80\xa0\xfd"}, "\uFFFD\uFFFD\uFFFD"},
       {"a lead byte with a bad trail byte: U+FFFD, then the byte", {"\x81\x0d"}, "\uFFFD\r"},
-      // A send below 0x80 goes out as it is, unless a lead byte waits before it.
-      {"a held lead byte, then a control byte in the next send", {"\x81", "\x0d"}, "\uFFFD\r"},
+      {"a lead byte ending a write is no glyph", {toShiftJis("a網").substr(0, 2), "b"}, "a\uFFFDb"},
+      {"an empty write sends nothing", {""}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    EXPECT_EQ(rdtest::printable(utf8Of(c.sends)), rdtest::printable(c.utf8));
+    EXPECT_EQ(rdtest::printable(utf8Of(c.writes)), rdtest::printable(c.utf8));
   }
 }
 
@@ -58,40 +58,8 @@ TEST(ScreenWriter, ShiftJisTerminalGetsTheBytesUnchanged) {
   CollectedOutput out;
   ScreenWriter writer(out, TerminalEncoding::ShiftJis);
   std::string bytes = toShiftJis("☆　網膜") + "\x1b[33m\x80";
-  writer.send(bytes);
+  writer.write(bytes);
   EXPECT_EQ(out.bytes(), bytes);
-}
-
-// A long keepable text is converted once and then sent from what was kept; one whose
-// bytes change in place is converted anew, each time they change. It ends in
-// "る", whose second byte could also start a glyph.
-TEST(ScreenWriter, KeptTextIsConvertedAnewWhenItChanges) {
-  CollectedOutput out;
-  ScreenWriter writer(out, TerminalEncoding::Utf8);
-  const std::string before = "視力差位で眼鏡を望む度合いは？両眼の視力差がある";
-  std::string text = toShiftJis(before);
-  for (const char* first : {"網", "膜", "網"}) {
-    SCOPED_TRACE(first);
-    writer.sendKeepable(text);
-    writer.sendKeepable(text);
-    EXPECT_EQ(out.bytes(), before + before);
-    out.clear();
-    text.replace(0, 2, toShiftJis(first));
-    std::string after = rdtest::fromShiftJis(text);
-    writer.sendKeepable(text);
-    EXPECT_EQ(out.bytes(), after);
-    out.clear();
-    text = toShiftJis(before);
-  }
-  // One that ends in a lead byte is sent as it comes, however often: the
-  // lead byte waits for the next send.
-  std::string cut = toShiftJis(before + "網");
-  cut.pop_back();
-  for (int time = 0; time < 3; ++time) {
-    writer.sendKeepable(cut);
-    writer.send(toShiftJis("網").substr(1));
-  }
-  EXPECT_EQ(out.bytes(), before + "網" + before + "網" + before + "網");
 }
 
 // The same session, given to a Shift-JIS terminal, is the UTF-8 one's bytes
