@@ -1,7 +1,6 @@
 #include "analysis/agreement_rows.hpp"
 #include "analysis/analysis.hpp"
 #include "analysis/analysis_texts.hpp"
-#include "analysis/expert_record.hpp"
 
 namespace retinadiag {
 namespace {
@@ -12,14 +11,13 @@ constexpr int kValueColumn = 62;
 
 }  // namespace
 
-void showAgreementHeader(ConsoleIo& io, const Wording& wording, AnswerStore& store) {
+void showAgreementHeader(ConsoleIo& io) {
   Console& c = io.console;
   c.clearScreen();
   c.setAttributes(kAllOff);
   c.clearScreen();
   c.writeText(kAgreementHeaderText);
   c.putChar(kBell);
-  storeExpertRecord(store, wording);
 }
 
 void showAgreementRows(ConsoleIo& io, const Record& respondent, const Record& expert) {

@@ -20,9 +20,8 @@ void showReviewHeading(ConsoleIo& io, const Wording& wording);
 // the record, the prompt and the key read.
 int showReviewAnswers(ConsoleIo& io, const Wording& wording, const Record& respondent);
 
-// Agreement table up to its lookups: clear twice, header, bell, and a new
-// copy of the expert record at the front of the expert key.
-void showAgreementHeader(ConsoleIo& io, const Wording& wording, AnswerStore& store);
+// Agreement table up to its lookups: clear twice, header, bell.
+void showAgreementHeader(ConsoleIo& io);
 // The six rows at column 62 of rows 8 to 13: the degree, two spaces and the
 // smaller of degree and expected degree, the latter blinking in magenta.
 void showAgreementRows(ConsoleIo& io, const Record& respondent, const Record& expert);

@@ -3,6 +3,7 @@
 #include <variant>
 
 #include "analysis/analysis.hpp"
+#include "analysis/expert_record.hpp"
 #include "flow/abort_exit_texts.hpp"
 #include "flow/program.hpp"
 #include "flow/resume_stack.hpp"
@@ -116,7 +117,9 @@ void MainLoop::run() {
                                                                              : Place::ReviewScreen;
         break;
       case Place::AgreementTable:
-        showAgreementHeader(io_, wording_, store_);
+        showAgreementHeader(io_);
+        // A new copy of the expected degrees at the front of their key.
+        storeExpertRecord(store_, wording_);
         place = lookUp(RecordKey::Respondent, Place::AgreementExpertLookup);
         break;
       case Place::AgreementExpertLookup:
@@ -125,8 +128,7 @@ void MainLoop::run() {
       case Place::AgreementRows: {
         showAgreementRows(io_, *respondent_.record, *expert_.record);
         showCaseChoice(io_);
-        showClosingMenu(io_);
-        if (!io_.readTerm().isName("n")) {
+        if (!showClosingMenu(io_).isName("n")) {
           io_.console.setAttributes(kAllOff);
           return;
         }

@@ -1,5 +1,5 @@
 #include "questionnaire/questionnaire.hpp"
-#include "screens/screen_texts.hpp"
+#include "questionnaire/answer_input_texts.hpp"
 
 namespace retinadiag {
 

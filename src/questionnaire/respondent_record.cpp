@@ -1,6 +1,6 @@
 #include <memory>
 
-#include "questionnaire/name_prompt_text.hpp"
+#include "questionnaire/answer_input_texts.hpp"
 #include "questionnaire/questionnaire.hpp"
 
 namespace retinadiag {

@@ -3,11 +3,12 @@
 
 namespace retinadiag {
 
-void showClosingMenu(ConsoleIo& io) {
+Term showClosingMenu(ConsoleIo& io) {
   Console& c = io.console;
   c.moveCursor(23, 5);
   c.setAttributes(kYellowBackground);
   c.writeText(kClosingMenuText);
+  return io.readTerm();
 }
 
 }  // namespace retinadiag

@@ -11,7 +11,7 @@ int showTitleScreen(ConsoleIo& io);
 // Blinking big title and the box of the six questions.
 int showQuestionScreen(ConsoleIo& io);
 
-// The closing line on the yellow background; the answer is read after it.
-void showClosingMenu(ConsoleIo& io);
+// The closing line on the yellow background, and the entry that answers it.
+Term showClosingMenu(ConsoleIo& io);
 
 }  // namespace retinadiag

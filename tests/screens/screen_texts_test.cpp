@@ -9,7 +9,7 @@
 #include "analysis/analysis_texts.hpp"
 #include "flow/abort_exit_texts.hpp"
 #include "flow/resume_stack_texts.hpp"
-#include "questionnaire/name_prompt_text.hpp"
+#include "questionnaire/answer_input_texts.hpp"
 #include "screens/screen_texts.hpp"
 #include "services/reader/reader_messages.hpp"
 #include "services/store/answer_store_texts.hpp"

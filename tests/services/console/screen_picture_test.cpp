@@ -3,6 +3,9 @@
 // screen it was drawn from.
 #include <gtest/gtest.h>
 
+#include <csignal>
+#include <cstdio>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -12,7 +15,9 @@
 #include "services/console/screen_picture.hpp"
 #include "services/terminal/abort_exit.hpp"
 #include "services/terminal/screen_writer.hpp"
+#include "support/file_bytes.hpp"
 #include "support/program_run.hpp"
+#include "support/pty_session.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
 
@@ -361,6 +366,138 @@ TEST(Redraw, CtrlLShowsTheScreenAsItStandsAndTheEntryGoesOn) {
     withCtrlL.feed(rdtest::runSession(c.before + "\x0c" + c.after).untilWait);
     differs = firstDifference(plain, withCtrlL);
     EXPECT_FALSE(differs) << *differs << "\n" << plain.dump() << withCtrlL.dump();
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// At every wait of every recorded session, Ctrl-L sends little more than the
+// screen took since it was cleared: a cell that shows nothing is not drawn,
+// and rows and attributes are reached as the screens reach them.
+TEST(Redraw, SendsAtMostATenthMoreThanTheScreenTook) {
+  const std::filesystem::path dir =
+      std::filesystem::path(RETINADIAG_SOURCE_DIR) / "tests" / "sessions";
+  double worst = 0;
+  std::string worstAt;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (entry.path().extension() != ".keys") continue;
+    const std::string keys = rdtest::fileBytes(entry.path());
+    for (std::size_t k = 0; k <= keys.size(); ++k) {
+      const std::string shown = rdtest::runSession(keys.substr(0, k)).untilWait;
+      const std::string withRedraw = rdtest::runSession(keys.substr(0, k) + "\x0c").untilWait;
+      if (withRedraw.size() == shown.size()) continue;  // the program had ended
+      const std::size_t clear = shown.rfind("\x1b[2J");
+      ASSERT_NE(clear, std::string::npos);
+      const double ratio = static_cast<double>(withRedraw.size() - shown.size()) /
+                           static_cast<double>(shown.size() - clear);
+      if (ratio > worst) {
+        worst = ratio;
+        worstAt =
+            entry.path().filename().string() + " after " + rdtest::printable(keys.substr(0, k));
+      }
+    }
+  }
+  EXPECT_LE(worst, 1.1) << worstAt;
+  std::printf("worst redraw: %.3f times the screen, in %s\n", worst, worstAt.c_str());
+}
+
+}  // namespace
+
+namespace {
+
+// What a redraw does around each star, read from its bytes as they would
+// land on a terminal: the star must be followed at once by the move two
+// columns on, and nothing may be written into the column after it, which a
+// terminal that draws the star two columns wide shows as the star's right
+// half (writing there would blank the star). libvterm draws it one column
+// wide, so the bytes are checked, not its cells. `before` is what the
+// terminal showed first.
+std::string starFaults(const std::string& before, const std::string& redraw) {
+  VtermScreen terminal;
+  terminal.feed(before);
+  struct Written {
+    rdtest::ScreenPos at;
+    std::string glyph;
+    std::size_t end;  // where its bytes end in the redraw
+  };
+  std::vector<Written> written;
+  for (std::size_t i = 0; i < redraw.size();) {
+    auto b = static_cast<unsigned char>(redraw[i]);
+    std::size_t end = i + 1;
+    if (b == 0x1b) {
+      end = i + 2;
+      while (end < redraw.size() && !(redraw[end] >= 0x40 && redraw[end] <= 0x7e)) ++end;
+      ++end;
+    } else if (b >= 0x80) {
+      end = i + (b >= 0xf0 ? 4 : b >= 0xe0 ? 3 : 2);
+    }
+    if (b >= 0x20) written.push_back({terminal.cursor(), redraw.substr(i, end - i), end});
+    terminal.feed(redraw.substr(i, end - i));
+    i = end;
+  }
+  std::string faults;
+  int stars = 0;
+  for (const Written& star : written) {
+    if (star.glyph != "☆") continue;
+    ++stars;
+    const std::string where = "the star at row " + std::to_string(star.at.row) + ", column " +
+                              std::to_string(star.at.col);
+    const std::string move = "\x1b[" + std::to_string(star.at.col + 2) + "G";
+    if (redraw.compare(star.end, move.size(), move) != 0)
+      faults += where + " is not followed by " + rdtest::printable(move) + "\n";
+    for (const Written& other : written)
+      if (other.glyph[0] != '\x1b' && other.at.row == star.at.row &&
+          other.at.col == star.at.col + 1)
+        faults += where + " has '" + other.glyph + "' written after it\n";
+  }
+  if (stars == 0) faults += "no star was drawn\n";
+  return faults;
+}
+
+const std::string kToAnswerEnd = "nn0.8.\r0.6.\r0.4.\r1.0.\r0.9.\r0.5.\rpemo.\r";
+
+// Ctrl-L at the title (its star on row 7) and at the end of the answer
+// input (three stars at the start of the key lines).
+TEST(Redraw, StarsSurviveOnATerminalThatDrawsThemWide) {
+  for (const std::string& keys : {std::string(), kToAnswerEnd}) {
+    SCOPED_TRACE(keys.empty() ? "at the title" : "at the end of the answer input");
+    const std::string shown = rdtest::runSession(keys).untilWait;
+    const std::string redraw = rdtest::runSession(keys + "\x0c").untilWait.substr(shown.size());
+    EXPECT_EQ(starFaults(shown, redraw), "") << rdtest::printable(redraw);
+  }
+}
+
+// The same after a continue and after a window change, from the program on
+// a pseudo-terminal.
+TEST(Redraw, StarsSurviveAContinueAndAWindowChange) {
+  struct Case {
+    const char* why;
+    std::string keys;
+    std::function<void(rdtest::PtySession&)> redrawn;
+  };
+  const auto continued = [](rdtest::PtySession& s) { s.sendSignal(SIGCONT); };
+  const auto widened = [](rdtest::PtySession& s) { s.resize(25, 100); };
+  const Case cases[] = {
+      {"a continue at the title", "", continued},
+      {"a window change at the title", "", widened},
+      {"a continue at the end of the answer input", kToAnswerEnd, continued},
+      {"a window change at the end of the answer input", kToAnswerEnd, widened},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    rdtest::PtySession s;
+    ASSERT_TRUE(s.waitForOutput("☆")) << s.describe();
+    s.send(c.keys);
+    ASSERT_TRUE(s.waitForText(c.keys.empty() ? "問診" : "ﾌｧｼﾞｲ解析に進みます")) << s.describe();
+    s.readFor(rdtest::PtySession::Duration(200));
+    const std::string shown = s.output();
+    c.redrawn(s);
+    ASSERT_TRUE(s.waitForOutput("\x1b[2J", shown.size())) << s.describe();
+    s.readFor(rdtest::PtySession::Duration(200));
+    const std::string redraw = s.output().substr(shown.size());
+    EXPECT_EQ(starFaults(shown, redraw), "") << rdtest::printable(redraw);
   }
 }
 
