@@ -33,9 +33,7 @@ set(CPACK_INSTALL_DEFAULT_DIRECTORY_PERMISSIONS
     OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
 # The program stripped, the manual and the changelog compressed, in the
 # package only: `cmake --install` installs them as they are built.
-find_program(RETINADIAG_GZIP gzip)
 set(CPACK_RETINADIAG_STRIP ${CMAKE_STRIP})
-set(CPACK_RETINADIAG_GZIP ${RETINADIAG_GZIP})
 set(CPACK_RETINADIAG_PROGRAM ${CMAKE_INSTALL_BINDIR}/retinadiag)
 set(CPACK_RETINADIAG_MAN_PAGE ${CMAKE_INSTALL_MANDIR}/man1/retinadiag.1)
 set(CPACK_RETINADIAG_CHANGELOG ${CMAKE_INSTALL_DATADIR}/doc/retinadiag/changelog)
