@@ -41,7 +41,8 @@ configure() {
   fi
 }
 
-install_missing cmake g++ pkg-config locales gettext libgtest-dev libvterm-dev libbenchmark-dev
+install_missing cmake g++ pkg-config locales gettext libgtest-dev libvterm-dev libbenchmark-dev \
+  dpkg-dev file lintian
 # The fuzz build takes the clang the machine has, and the sanitizer and
 # libFuzzer runtime of the same version.
 command -v clang++ >/dev/null || install_missing clang
@@ -56,6 +57,20 @@ ctest --test-dir build-test --output-on-failure -j "$jobs"
 echo "== Release build of everything (its optimizer warns about other things)"
 configure build-release -DCMAKE_BUILD_TYPE=Release -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON
 cmake --build build-release -j "$jobs"
+
+echo "== Debian package from the Release build: its files, its dependency, lintian"
+rm -f build-release/retinadiag_*.deb
+cmake --build build-release --target package >build-release/package.log 2>&1 ||
+  { cat build-release/package.log >&2; echo "test.sh: making the package failed" >&2; exit 1; }
+deb=(build-release/retinadiag_*.deb)
+diff -u <(printf '%s\n' ./usr/bin/retinadiag ./usr/share/doc/retinadiag/changelog.gz \
+  ./usr/share/doc/retinadiag/copyright ./usr/share/locale/ja/LC_MESSAGES/retinadiag.mo \
+  ./usr/share/man/man1/retinadiag.1.gz ./usr/share/retinadiag/retinadiag-texts.toml) \
+  <(dpkg-deb -c "${deb[0]}" | awk '$1 !~ /^d/ { print $6 }' | sort) ||
+  { echo "test.sh: ${deb[0]} holds other files than those above" >&2; exit 1; }
+dpkg-deb -f "${deb[0]}" Depends | grep -q 'libc6' ||
+  { echo "test.sh: ${deb[0]} does not depend on libc6" >&2; exit 1; }
+lintian --fail-on error "${deb[0]}" 2>&1 | { grep -v '^running with root privileges' || true; }
 
 echo "== test suite under AddressSanitizer and UndefinedBehaviorSanitizer"
 configure build-sanitize -DCMAKE_BUILD_TYPE=Debug -DRETINADIAG_TESTS=ON \
