@@ -204,7 +204,7 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
     message = kOutOfMemoryText;
   }
   try {
-    io.console.writeText(message);
+    io.console.writeMade(message);
     io.console.writeText(wording.abortText);
     io.console.setAttributes(kWhite);
     // The shell's prompt then starts on a row of its own.

@@ -1,5 +1,5 @@
 // The whole questionnaire driven by the fuzzer's bytes as keys, on a UTF-8
-// terminal and on a Shift-JIS one. Besides crashes and sanitizer reports it
+// terminal or a Shift-JIS one as the first byte says. Besides crashes and sanitizer reports it
 // checks what the screen relies on: only the known control sequences are
 // sent, the output is valid UTF-8 or whole Shift-JIS glyphs, no typed line
 // grows past its limit, and the output does not depend on how the input's
@@ -38,12 +38,23 @@ class CheckedKeyboard : public Keyboard {
   }
 };
 
-std::string run(std::string_view keys, std::size_t chunk, TerminalEncoding encoding) {
-  ScriptedKeys source(keys, chunk);
+// The program's objects for one encoding, made once and reset for each run,
+// so that a run costs the program's work and not its making.
+struct Program {
+  explicit Program(TerminalEncoding encoding) : stack({keys, output, encoding}) {}
+
+  std::string run(std::string_view typed, std::size_t chunk) {
+    keys.reset(typed, chunk);
+    output.clear();
+    stack.reset();
+    runProgram(stack.io(), sourceWording());
+    return output.bytes();
+  }
+
+  ScriptedKeys keys{""};
   BoundedOutput output;
-  runWith<CheckedKeyboard>(source, output, encoding);
-  return output.bytes();
-}
+  ConsoleStack<CheckedKeyboard> stack;
+};
 
 // ESC [ 2 J, ESC [ H, ESC [ r;c H, ESC [ n A, ESC [ A, ESC [ n G,
 // ESC [ 8 M and ESC [ n;...m, and nothing else.
@@ -116,13 +127,14 @@ bool wholeShiftJis(std::string_view s) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view keys(reinterpret_cast<const char*>(data), size);
-  // Split the reads differently: a byte at a time, or as the first byte says.
-  std::size_t chunk = size > 0 && data[0] % 2 ? 1 : 1 + (size > 1 ? data[1] % 7 : 0);
-  for (TerminalEncoding encoding : {TerminalEncoding::Utf8, TerminalEncoding::ShiftJis}) {
-    std::string whole = run(keys, 4096, encoding);
-    bool encoded = encoding == TerminalEncoding::Utf8 ? validUtf8(whole) : wholeShiftJis(whole);
-    if (!knownSequences(whole) || !encoded) __builtin_trap();
-    if (run(keys, chunk, encoding) != whole) __builtin_trap();
-  }
+  // The first byte, also a key, picks the terminal's encoding and how the
+  // second run's reads are split: 1 to 8 bytes at a time.
+  const unsigned first = size > 0 ? data[0] : 0;
+  static Program utf8(TerminalEncoding::Utf8), shiftJis(TerminalEncoding::ShiftJis);
+  Program& program = first % 2 ? shiftJis : utf8;
+  const std::string whole = program.run(keys, 4096);
+  const bool encoded = &program == &utf8 ? validUtf8(whole) : wholeShiftJis(whole);
+  if (!knownSequences(whole) || !encoded) __builtin_trap();
+  if (program.run(keys, 1 + first / 2 % 8) != whole) __builtin_trap();
   return 0;
 }

@@ -16,8 +16,14 @@ namespace rdtest {
 
 class ScriptedKeys : public retinadiag::ByteSource {
  public:
-  explicit ScriptedKeys(std::string_view keys, std::size_t chunk = 4096)
-      : keys_(keys), chunk_(chunk == 0 ? 1 : chunk) {}
+  explicit ScriptedKeys(std::string_view keys, std::size_t chunk = 4096) { reset(keys, chunk); }
+
+  // Other keys, from their start.
+  void reset(std::string_view keys, std::size_t chunk = 4096) {
+    keys_ = keys;
+    chunk_ = chunk == 0 ? 1 : chunk;
+    next_ = 0;
+  }
 
   std::size_t read(char* buffer, std::size_t size) override {
     std::size_t n = std::min({size, chunk_, keys_.size() - next_});
@@ -28,7 +34,7 @@ class ScriptedKeys : public retinadiag::ByteSource {
 
  private:
   std::string_view keys_;
-  std::size_t chunk_;
+  std::size_t chunk_ = 1;
   std::size_t next_ = 0;
 };
 

@@ -5,7 +5,7 @@
 namespace retinadiag {
 
 void Console::writeTerm(const Term& term) {
-  writeText(formatTerm(term));
+  writeMade(formatTerm(term));
 }
 
 void Console::writeSpaces(int count) {

@@ -23,10 +23,13 @@ class Console : public ByteSink {
   explicit Console(ScreenPicture& picture, Colours colours = Colours::Shown)
       : picture_(picture), colours_(colours) {}
 
-  // Shift-JIS text: its glyphs, and the CR LF, TAB, BS and BEL in it.
-  // Returns where its last glyph was drawn.
-  PlacedGlyph writeText(std::string_view shiftJis) { return picture_.text(shiftJis); }
-  void write(std::string_view shiftJis) override { writeText(shiftJis); }
+  // A screen's constant Shift-JIS text, or one of the texts file's: its
+  // glyphs, and the CR LF, TAB, BS and BEL in it.
+  void writeText(std::string_view shiftJis) { picture_.text(shiftJis, TextSource::Constant); }
+  // Text made as the program goes (the reader's messages, an echo); returns
+  // where its last glyph was drawn.
+  PlacedGlyph writeMade(std::string_view shiftJis) { return picture_.text(shiftJis); }
+  void write(std::string_view shiftJis) override { writeMade(shiftJis); }
   void writeTerm(const Term& term);
   void newLine() { picture_.lineBreak(); }
   void setAttributes(DisplayAttribute attribute) {

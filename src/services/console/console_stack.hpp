@@ -41,6 +41,14 @@ class ConsoleStack {
   ConsoleStack(const ConsoleStack&) = delete;
 
   ConsoleIo& io() { return io_; }
+  // As made, for a program run again in the same process; what was learnt
+  // of the texts drawn is kept.
+  void reset() {
+    picture_.reset();
+    keys_.reset();
+    keyboard_.reset();
+    io_.line = {};
+  }
   // What the terminal calls to draw the screen again.
   ScreenPicture& picture() { return picture_; }
 

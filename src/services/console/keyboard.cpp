@@ -43,7 +43,7 @@ int Keyboard::readKey(KeyboardLine& line) {
           console_.putChar(static_cast<char>(key.byte));
         break;
       case Key::Kind::Glyph:
-        console_.writeText(key.glyph);
+        console_.writeMade(key.glyph);
         if (key.glyph != " ") return static_cast<unsigned char>(key.glyph[0]);
         break;
       case Key::Kind::Sequence:
@@ -100,7 +100,7 @@ void Keyboard::readLine(KeyboardLine& line) {
 
 void Keyboard::echo(const std::string& glyph) {
   ScreenCell before = screen_.cursor();
-  PlacedGlyph placed = console_.writeText(glyph);
+  PlacedGlyph placed = console_.writeMade(glyph);
   if (glyph == "\t")
     echoed_.push_back({glyph, before, 0});
   else
@@ -125,7 +125,7 @@ void Keyboard::eraseLast(KeyboardLine& line) {
   }
   Echoed previous = echoed_.back();
   moveTo(previous.cell);
-  console_.writeText(previous.glyph);
+  console_.writeMade(previous.glyph);
 }
 
 void Keyboard::moveTo(ScreenCell cell) {

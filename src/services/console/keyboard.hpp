@@ -28,6 +28,11 @@ class Keyboard : public LineEditor {
   int readKey(KeyboardLine& line);
 
   void readLine(KeyboardLine& line) override;
+  // As made: the input not ended, no key kept.
+  void reset() {
+    ended_ = false;
+    echoed_.clear();
+  }
 
  private:
   // A key kept in the line being edited, and where its echo stands.

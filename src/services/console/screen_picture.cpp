@@ -37,11 +37,12 @@ ScreenPicture::ScreenPicture(ByteSink& writer, TerminalEncoding encoding, int ro
   resize(rows);
 }
 
-PlacedGlyph ScreenPicture::text(std::string_view shiftJis) {
+PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
   text_ = shiftJis;
   textSent_ = 0;
   lastGlyph_ = {};
-  if (const Kept* found = kept(shiftJis))
+  Kept* found = source == TextSource::Constant ? kept(shiftJis) : nullptr;
+  if (found)
     drawKept(*found);
   else
     drawEach(0, shiftJis.size());
@@ -134,7 +135,17 @@ void ScreenPicture::flush() {
   out_.clear();
 }
 
-const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
+void ScreenPicture::reset() {
+  out_.clear();
+  for (Row* row : rows_) *row = Row{};
+  row_ = 1;
+  column_ = 1;
+  pendingWrap_ = false;
+  scrolled_ = 0;
+  pen_ = Pen{};
+}
+
+ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
   Kept* found = kept_.find(text);
   if (found == nullptr || !found->runs.empty()) return found;
   Kept& kept = *found;
@@ -159,6 +170,7 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
     if (!inGlyphs()) kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0});
     Run& run = kept.runs.back();
     Cell cell;
+    cell.pen = kept.pen;
     cell.glyph[0] = text[i];
     cell.glyph[1] = length > 1 ? text[i + 1] : '\0';
     cell.length = static_cast<std::uint8_t>(length);
@@ -166,6 +178,7 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
     kept.cells.push_back(cell);
     if (length == 2) {
       Cell half;
+      half.pen = kept.pen;
       half.shape = Shape::RightHalf;
       kept.cells.push_back(half);
     }
@@ -181,7 +194,11 @@ const ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
 // is: no wrap comes before or inside it, so each glyph lands just there. A
 // glyph's cells are as many as its bytes, so the rest of the run starts that
 // many bytes on.
-void ScreenPicture::drawKept(const Kept& kept) {
+void ScreenPicture::drawKept(Kept& kept) {
+  if (!(kept.pen == pen_)) {
+    for (Cell& cell : kept.cells) cell.pen = pen_;
+    kept.pen = pen_;
+  }
   for (const Run& run : kept.runs) {
     int fits = 0;
     if (run.cellsTo > run.cellsFrom) {
@@ -189,16 +206,8 @@ void ScreenPicture::drawKept(const Kept& kept) {
       const Cell* from = kept.cells.data() + run.cellsFrom;
       if (fits < run.width && from[fits].shape == Shape::RightHalf) --fits;
       if (fits > 0) {
-        // A kept cell's pen is all zero bits: OR-ing in the pen in force is
-        // a plain loop over words. The bounds are read once, as the stores
-        // could otherwise be taken to change them.
         Cell* cell = drawing(cursorRow(), column_, fits);
-        Cell penOnly;
-        penOnly.pen = pen_;
-        const std::uint64_t pen = bitsOf(penOnly);
-        const auto count = static_cast<std::size_t>(fits);
-#pragma GCC unroll 4
-        for (std::size_t k = 0; k < count; ++k) store(cell + k, bitsOf(from[k]) | pen);
+        std::memcpy(static_cast<void*>(cell), from, static_cast<std::size_t>(fits) * sizeof(Cell));
         advance(fits, from[fits - 1].shape == Shape::RightHalf ? 2 : 1);
       }
     }
@@ -216,6 +225,8 @@ void ScreenPicture::drawKept(const Kept& kept) {
 
 void ScreenPicture::drawEach(std::size_t from, std::size_t to) {
   for (std::size_t i = from; i < to;) {
+    i = drawRow(i, to);
+    if (i == to) break;
     auto b = static_cast<unsigned char>(text_[i]);
     if (isControl(b)) {
       control(b);
@@ -228,6 +239,55 @@ void ScreenPicture::drawEach(std::size_t from, std::size_t to) {
     drawGlyph(i, length);
     i += length;
   }
+}
+
+// The glyphs from `from` on that land in the cursor's row as they come (no
+// wrap before or among them, no star, whole two-byte codes) are drawn in one
+// go, as drawGlyph() would draw each: first counted, then stored, a cell a
+// word. Returns where they end.
+std::size_t ScreenPicture::drawRow(std::size_t from, std::size_t to) {
+  const int room = this->room();
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text_.data());
+  std::size_t end = from;
+  int width = 0;
+  while (end < to && width < room) {
+    const unsigned char b = bytes[end];
+    if (isControl(b)) break;
+    if (isLeadByte(b)) {
+      if (end + 1 == to || room - width < 2) break;
+      const unsigned char trail = bytes[end + 1];
+      if (!isTrailByte(trail) || (starMoves_ && b == 0x81 && trail == 0x99)) break;
+      width += 2;
+      end += 2;
+    } else {
+      ++width;
+      ++end;
+    }
+  }
+  if (width == 0) return from;
+  Cell* cell = drawing(cursorRow(), column_, width);
+  Cell one, wide, half;
+  one.pen = wide.pen = half.pen = pen_;
+  one.length = 1;
+  wide.length = 2;
+  wide.shape = Shape::Wide;
+  half.shape = Shape::RightHalf;
+  const std::uint64_t oneBits = bitsOf(one), wideBits = bitsOf(wide), halfBits = bitsOf(half);
+  int lastWidth = 1;
+  for (std::size_t i = from; i < end;) {
+    if (isLeadByte(bytes[i])) {
+      store(cell++, wideBits | bytes[i] | std::uint64_t{bytes[i + 1]} << 8);
+      store(cell++, halfBits);
+      i += 2;
+      lastWidth = 2;
+    } else {
+      store(cell++, oneBits | bytes[i]);
+      ++i;
+      lastWidth = 1;
+    }
+  }
+  advance(width, lastWidth);
+  return end;
 }
 
 void ScreenPicture::drawGlyph(std::size_t at, std::size_t length) {

@@ -35,6 +35,7 @@
 #pragma once
 
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -65,6 +66,11 @@ struct PlacedGlyph {
   int width = 0;
 };
 
+// Where a text's bytes come from. A constant text (a screen's, the texts
+// file's) comes again from the same place: the picture keeps the cells made
+// of it. A made one (a number, a message, an echo) is drawn once.
+enum class TextSource { Constant, Made };
+
 class ScreenPicture : public ScreenRedraw {
  public:
   static constexpr int kRows = 25;
@@ -77,7 +83,7 @@ class ScreenPicture : public ScreenRedraw {
 
   // The glyphs of a Shift-JIS text, and the controls in it: CR, LF, TAB and
   // BS move the cursor, the others (BEL) only go to the terminal.
-  PlacedGlyph text(std::string_view shiftJis);
+  PlacedGlyph text(std::string_view shiftJis, TextSource source = TextSource::Made);
   void lineBreak();
   // Row and column from 1; 0 or less is 1, past the screen its last.
   void moveTo(int row, int column);
@@ -91,6 +97,9 @@ class ScreenPicture : public ScreenRedraw {
   void clear();
   // What was drawn goes to the writer now.
   void flush();
+  // As made, with nothing drawn or waiting, but the texts kept so far: for
+  // a program run again in the same process.
+  void reset();
 
   // Sends the whole screen again, cursor and attributes in force included;
   // the picture stays as it is.
@@ -133,6 +142,8 @@ class ScreenPicture : public ScreenRedraw {
     friend bool operator==(const Cell&, const Cell&) = default;
   };
   static_assert(sizeof(Cell) == sizeof(std::uint64_t));
+  // drawRow() puts a glyph's bytes in the low bytes of a cell's word.
+  static_assert(std::endian::native == std::endian::little);
   static std::uint64_t bitsOf(const Cell& cell) {
     std::uint64_t bits;
     std::memcpy(&bits, &cell, sizeof bits);
@@ -149,8 +160,9 @@ class ScreenPicture : public ScreenRedraw {
     Cell blank{};
   };
 
-  // A text drawn once before: its runs of glyphs as cells without a pen,
-  // and the bytes between them (controls, the star), drawn each time.
+  // A text drawn once before: its runs of glyphs as cells in the pen it was
+  // last drawn with (a text is most often drawn in the same one), and the
+  // bytes between them (controls, the star), drawn each time.
   struct Run {
     std::size_t from, to;            // its bytes in the text
     std::size_t cellsFrom, cellsTo;  // its cells; none: drawn each time
@@ -158,13 +170,15 @@ class ScreenPicture : public ScreenRedraw {
   };
   struct Kept {
     std::vector<Cell> cells;
+    Pen pen;
     std::vector<Run> runs;  // none yet: not made so far
   };
 
-  const Kept* kept(std::string_view text);
-  void drawKept(const Kept& kept);
+  Kept* kept(std::string_view text);
+  void drawKept(Kept& kept);
   // The bytes [from, to) of the text being drawn, glyph by glyph.
   void drawEach(std::size_t from, std::size_t to);
+  std::size_t drawRow(std::size_t from, std::size_t to);
   void drawGlyph(std::size_t at, std::size_t length);
   void control(unsigned char byte);
   // `extra` goes to the terminal before the byte at `at` of the text being

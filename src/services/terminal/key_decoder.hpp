@@ -34,6 +34,12 @@ class KeyDecoder {
       : source_(source), encoding_(encoding) {}
 
   Key next();
+  // As made: nothing read yet.
+  void reset() {
+    size_ = next_ = 0;
+    putBack_ = -2;
+    afterCr_ = ended_ = false;
+  }
 
  private:
   // The next byte, or -1 at the end of the input.

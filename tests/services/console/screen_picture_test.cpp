@@ -44,8 +44,8 @@ struct Drawn {
     out.clear();
     return sent;
   }
-  std::string text(const std::string& shiftJis) {
-    return draw([&](ScreenPicture& p) { p.text(shiftJis); });
+  std::string text(const std::string& shiftJis, TextSource source = TextSource::Made) {
+    return draw([&](ScreenPicture& p) { p.text(shiftJis, source); });
   }
 
   CollectedOutput out;
@@ -207,7 +207,7 @@ TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
     single.draw(c.before);
     // Twice from one place: glyph by glyph, then from what was kept.
     for (int time = 0; time < 2; ++time) {
-      kept += whole.text(c.text);
+      kept += whole.text(c.text, TextSource::Constant);
       for (const std::string& glyph : glyphs(c.text)) byGlyph += single.text(glyph);
       EXPECT_EQ(rdtest::printable(kept), rdtest::printable(byGlyph));
       EXPECT_EQ(whole.picture.cursor().row, single.picture.cursor().row);
@@ -310,12 +310,12 @@ TEST(ScreenPicture, TerminalGetsTheWrapsAndMovesItNeeds) {
 TEST(ScreenPicture, TextChangedInPlaceIsDrawnAnew) {
   Drawn d;
   std::string text = toShiftJis("視力差位で眼鏡を望む度合いは？両眼の視力差");
-  d.text(text);
+  d.text(text, TextSource::Constant);
   d.text("\r\n");
-  d.text(text);
+  d.text(text, TextSource::Constant);
   d.text("\r\n");
   text.replace(0, 2, toShiftJis("網"));
-  d.text(text);
+  d.text(text, TextSource::Constant);
   d.picture.redraw();
   VtermScreen fresh;
   fresh.feed(d.out.bytes());
