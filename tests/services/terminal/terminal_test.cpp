@@ -192,6 +192,7 @@ TEST(Terminal, StopsWithItsJobAndComesBackAfterEachContinue) {
     ASSERT_TRUE(s.waitForOutput("Stopped", before)) << s.describe();
     ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
     EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << "while stopped";
+
     s.send("fg\r");
     ASSERT_TRUE(s.waitFor([&] { return !rdtest::firstDifference(shown, s.screen()); }))
         << *rdtest::firstDifference(shown, s.screen()) << "\n"
@@ -297,6 +298,15 @@ TEST(Terminal, InTheBackgroundLeavesTheTerminalToTheShell) {
   before = s.output().size();
   s.sendSignal(SIGTSTP, PtySession::Target::ForegroundGroup);
   ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
+  // The attributes were reset before the stop: the shell's prompt is in the
+  // terminal's own colours, not in the title prompt's yellow. (A job whose
+  // own process is a shell that runs the program is reported stopped as
+  // soon as that shell stops: its prompt may come first.)
+  const rdtest::ScreenPos prompt = s.screen().cursor();
+  ASSERT_GT(prompt.col, 2) << s.describe();
+  EXPECT_EQ(s.screen().cell(prompt.row, prompt.col - 2).text, "$") << s.describe();
+  EXPECT_EQ(s.screen().cell(prompt.row, prompt.col - 2).fg, -1) << s.describe();
+  EXPECT_EQ(s.screen().cell(prompt.row, prompt.col - 2).bg, -1) << s.describe();
   before = s.output().size();
   s.send("bg\r");
   ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
