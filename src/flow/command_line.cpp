@@ -1,6 +1,7 @@
 #include "flow/command_line.hpp"
 
 #include <libintl.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <clocale>
@@ -9,6 +10,7 @@
 #include <cstring>
 #include <exception>
 #include <filesystem>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -183,11 +185,42 @@ int runQuestionnaire(const std::filesystem::path& programDir,
   return status;
 }
 
-}  // namespace
+// Memory running out before the questionnaire starts. The message is made
+// ready, in the user's language and the terminal's encoding, while memory is
+// there; until then it is the English one.
+// Marks a message for the catalog that is translated later (the gettext
+// manual's gettext_noop).
+constexpr const char* gettext_noop(const char* message) {
+  return message;
+}
+constexpr const char* kNoMemory = gettext_noop("retinadiag: not enough memory to start\n");
+std::string noMemoryMessage;
 
-int startFromCommandLine(int argc, char** argv) {
+// Freed by the first allocation that fails, before its std::bad_alloc is
+// thrown: the C++ library needs memory to throw it, and its own emergency
+// reserve is missing when the process started too short of memory to make
+// it (it then ends by std::terminate).
+void* reserve = nullptr;
+constexpr std::size_t kReserveSize = 16 * 1024;
+
+void releaseReserve() {
+  std::free(reserve);
+  reserve = nullptr;
+  std::set_new_handler(nullptr);
+  throw std::bad_alloc();
+}
+
+int noMemoryToStart() {
+  std::string_view message = kNoMemory;
+  if (!noMemoryMessage.empty()) message = noMemoryMessage;
+  (void)!::write(STDERR_FILENO, message.data(), message.size());
+  return 1;
+}
+
+int startUp(int argc, char** argv) {
   const std::filesystem::path programDir = programDirectory(argv[0]);
   useUsersLanguage(programDir);
+  noMemoryMessage = shownInLocale(gettext(kNoMemory));
   Request request = parse(argc, argv);
   if (request.fault != nullptr) {
     // An argument may hold escape sequences: they are shown, not sent.
@@ -200,12 +233,25 @@ int startFromCommandLine(int argc, char** argv) {
   if (request.action == Request::Action::Version)
     return printed("retinadiag " RETINADIAG_VERSION "\n") ? 0 : 1;
 
-  // What the C library cannot give (an encoding converter, memory) ends the
-  // program with a message; the terminal is put back on the way out.
+  return runQuestionnaire(programDir, request.texts);
+}
+
+}  // namespace
+
+// What the C library cannot give ends the program with a message; the
+// terminal is put back on the way out. Memory that runs out once the
+// questionnaire has started ends it through the abort exit instead (in
+// runProgram), so a std::bad_alloc here came before it.
+int startFromCommandLine(int argc, char** argv) {
+  reserve = std::malloc(kReserveSize);
+  if (reserve == nullptr) return noMemoryToStart();
+  std::set_new_handler(releaseReserve);
   try {
-    return runQuestionnaire(programDir, request.texts);
+    return startUp(argc, argv);
   } catch (const EndedBySignal& ended) {
     endBySignal(ended.signal);
+  } catch (const std::bad_alloc&) {
+    return noMemoryToStart();
   } catch (const std::exception& error) {
     writeMessage(stderr, formatted("retinadiag: %s\n", error.what()));
     return 1;

@@ -43,6 +43,8 @@ TEST(AgreementRow, TheSecondValueIsTheSmallerAndHighlightedWhenItIsTheExpectedOn
       {"an expression not above keeps its written form", op("-", integer(1), real(0.3)), real(0.7),
        "1 - 0.3", false},
       {"a negative answer", Term::compound("-", {real(0.5)}), real(0.5), "- 0.5", false},
+      {"-(0.9) compares as -0.9, not as the 0.9 above the expected degree",
+       Term::compound("-", {real(0.9)}), real(0.5), "- 0.9", false},
       {"a division by zero has no value", op("/", integer(1), integer(0)), real(0.5), "", false},
       {"a name has no value", Term::name("abc"), real(0.7), "", false},
       {"nor has a pair", op(",", integer(0), integer(5)), real(0.5), "", false},

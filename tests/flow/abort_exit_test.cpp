@@ -1,5 +1,6 @@
 // Memory running out while the questionnaire runs: the program ends through
 // the abort exit, as for a keyboard break, after a message of its own.
+// Before it starts: a message in the user's language and exit status 1.
 #include <sys/resource.h>
 
 #include <gtest/gtest.h>
@@ -10,6 +11,7 @@
 
 #include "in_process/in_process.hpp"
 #include "support/design_texts.hpp"
+#include "support/japanese_locales.hpp"
 #include "support/program_run.hpp"
 #include "support/pty_session.hpp"
 #include "support/shipped_texts.hpp"
@@ -111,6 +113,57 @@ TEST(MemoryRunningOut, UnderAnAddressSpaceLimitAtATerminal) {
   // Nothing may follow.
   EXPECT_EQ(out.size() - end, expected.size()) << rdtest::printable(out.substr(end));
   EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
+}
+
+// Under every address-space limit from where the program cannot even be
+// loaded up to where it starts: refused by the loader, started, or told
+// "not enough memory" with exit status 1; never a bare exception name nor
+// std::terminate. In Japanese once the locale has room to load.
+TEST(MemoryRunningOut, AtStartUnderAnAddressSpaceLimit) {
+#ifdef __SANITIZE_ADDRESS__
+  GTEST_SKIP() << "AddressSanitizer's allocator ends the process itself when memory runs out";
+#endif
+  const std::string japanese = "retinadiag: メモリが足りないため起動できません\n";
+  const std::string english = "retinadiag: not enough memory to start\n";
+  rdtest::RunOptions options;
+  options.program = "/bin/sh";
+  options.env = rdtest::inLocale("ja_JP.UTF-8");
+  auto runUnder = [&](int kilobytes) {
+    options.args = {"-c", "ulimit -v " + std::to_string(kilobytes) + "; exec \"$0\"",
+                    RETINADIAG_BINARY};
+    return rdtest::runChild("\x03", options);
+  };
+  // The loader's own refusals, before the program has a say.
+  auto loaderRefused = [](const rdtest::RunResult& r) {
+    return r.status.exitedWith(127) || r.err.find("shared libraries") != std::string::npos ||
+           r.err.find("cannot allocate TLS") != std::string::npos;
+  };
+  // The smallest limit, in steps of 64 KB, at which the questionnaire starts.
+  int starts = 2048;
+  while (starts < 65536 && !runUnder(starts).status.exitedWith(0)) starts += 64;
+  ASSERT_LT(starts, 65536) << runUnder(starts).describe();
+  int refusedInJapanese = 0, refused = 0;
+  for (int kilobytes = starts - 512; kilobytes < starts + 64; kilobytes += 4) {
+    SCOPED_TRACE("ulimit -v " + std::to_string(kilobytes));
+    rdtest::RunResult r = runUnder(kilobytes);
+    if (loaderRefused(r)) continue;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.describe();
+    EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.describe();
+    if (r.status.exitedWith(0)) {
+      EXPECT_NE(r.out.find(rdtest::designText("TitlePromptText")), std::string::npos)
+          << r.describe();
+      continue;
+    }
+    EXPECT_TRUE(r.status.exitedWith(1)) << r.describe();
+    EXPECT_TRUE(r.err == japanese || r.err == english) << r.describe();
+    EXPECT_EQ(r.out, "") << r.describe();
+    ++refused;
+    refusedInJapanese += r.err == japanese;
+  }
+  EXPECT_GT(refused, 0) << "no limit was tight enough for the message";
+  if (RETINADIAG_CATALOG_BUILT) {
+    EXPECT_GT(refusedInJapanese, 0);
+  }
 }
 
 }  // namespace

@@ -60,6 +60,13 @@ PtyOptions interactiveShell() {
   return options;
 }
 
+PtyOptions interactiveSh() {
+  PtyOptions options;
+  options.argv = {"/bin/sh", "-i"};
+  options.env["PS1"] = "$ ";
+  return options;
+}
+
 PtySession::PtySession(PtyOptions options)
     : options_(std::move(options)), screen_(options_.rows, options_.cols) {
   winsize ws{};
@@ -230,6 +237,21 @@ ExitStatus PtySession::wait(Duration timeout) {
   }
   drain();
   return status_;
+}
+
+ExitStatus PtySession::waitUnread(Duration timeout) {
+  const Clock::time_point deadline = Clock::now() + timeout;
+  for (;;) {
+    reap(false);
+    if (ended_) return status_;
+    if (msUntil(deadline) == 0) {
+      kill(pid_, SIGKILL);
+      reap(true);
+      status_.timedOut = true;
+      return status_;
+    }
+    usleep(kSliceMs * 1000);
+  }
 }
 
 bool PtySession::running() {

@@ -49,6 +49,10 @@ std::vector<std::string> jobControlShell(std::vector<std::string> argv);
 // comes back with send("fg\r"), as often as needed.
 PtyOptions interactiveShell();
 
+// A user's interactive sh (dash), job control on, prompt "$ ": `cmd &`
+// starts a background job, `fg` and `bg` move jobs, as a user types them.
+PtyOptions interactiveSh();
+
 class PtySession {
  public:
   using Duration = std::chrono::milliseconds;
@@ -92,6 +96,8 @@ class PtySession {
   // Waits for the child to end, reading its output meanwhile; on timeout
   // kills it (status.timedOut). Later calls return the same status.
   ExitStatus wait(Duration timeout = Duration(10000));
+  // The same without reading the master: a terminal that reads nothing.
+  ExitStatus waitUnread(Duration timeout);
   bool running();
 
   // `stty -g` run on the pty's slave side: exact, comparable strings.

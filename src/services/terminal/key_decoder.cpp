@@ -48,6 +48,10 @@ int KeyDecoder::nextByte() {
 }
 
 Key KeyDecoder::next() {
+  if (escapeNext_) {
+    escapeNext_ = false;
+    return escape();
+  }
   for (;;) {
     int b = nextByte();
     bool afterCr = afterCr_;
@@ -79,10 +83,34 @@ Key KeyDecoder::escape() {
   } else if (b == 'O') {
     b = nextByte();
     if (!(b >= 0x20 && b <= 0x7E)) putBack(b);
+  } else if (b == ']' || b == 'P' || b == 'X' || b == '^' || b == '_') {
+    controlString(b == ']');
   } else {
     putBack(b);
   }
   return kindKey(Key::Kind::Sequence);
+}
+
+// The body of an OSC (ESC ]), DCS (ESC P), SOS, PM or APC string, up to its
+// string terminator ESC \ (BEL too for OSC, as xterm answers with it): a
+// pasted title or a terminal's reply, never text. CAN and SUB cancel the
+// string, as in a terminal, and stay keys; an ESC that starts no terminator
+// ends the string and starts the next key; so does the end of the input.
+void KeyDecoder::controlString(bool bellEnds) {
+  for (;;) {
+    int b = nextByte();
+    if (b < 0 || b == 0x18 || b == 0x1A) {
+      putBack(b);
+      return;
+    }
+    if (b == 0x07 && bellEnds) return;
+    if (b != 0x1B) continue;
+    b = nextByte();
+    if (b == '\\') return;
+    putBack(b);
+    escapeNext_ = true;
+    return;
+  }
 }
 
 Key KeyDecoder::utf8(unsigned char lead) {

@@ -2,9 +2,10 @@
 //
 // A key is a printable glyph (as Shift-JIS, converted from UTF-8 where the
 // terminal speaks UTF-8), Enter (CR, LF or CR LF), a control byte, a whole
-// ESC [ ... or ESC O x sequence of an arrow or function key (decoded by their
-// grammar, without timers), a byte sequence that is no glyph, or the end of
-// the input.
+// ESC [ ... or ESC O x sequence of an arrow or function key, a whole control
+// string (OSC, DCS, SOS, PM, APC, up to its terminator) as one Sequence
+// (all decoded by their grammar, without timers), a byte sequence that is no
+// glyph, or the end of the input.
 #pragma once
 
 #include <cstddef>
@@ -38,7 +39,7 @@ class KeyDecoder {
   void reset() {
     size_ = next_ = 0;
     putBack_ = -2;
-    afterCr_ = ended_ = false;
+    afterCr_ = ended_ = escapeNext_ = false;
   }
 
  private:
@@ -46,6 +47,7 @@ class KeyDecoder {
   int nextByte();
   void putBack(int byte) { putBack_ = byte; }
   Key escape();
+  void controlString(bool bellEnds);
   Key utf8(unsigned char lead);
   Key shiftJis(unsigned char lead);
 
@@ -57,6 +59,7 @@ class KeyDecoder {
   int putBack_ = -2;      // -2: none
   bool afterCr_ = false;  // an LF right after CR belongs to the same Enter
   bool ended_ = false;
+  bool escapeNext_ = false;  // an ESC that ended a control string starts the next key
 };
 
 }  // namespace retinadiag

@@ -19,20 +19,22 @@ std::string formatted(const char* format, ...) {
   return text;
 }
 
-bool writeMessage(std::FILE* stream, std::string_view utf8) {
+std::string shownInLocale(std::string_view utf8) {
+  if (localeEncoding() == TerminalEncoding::Utf8) return std::string(utf8);
   std::string shown;
-  if (localeEncoding() == TerminalEncoding::Utf8) {
-    shown = utf8;
-  } else {
-    while (!utf8.empty()) {
-      Utf8Char c = decodeUtf8(utf8);
-      std::size_t length = c.length == 0 ? 1 : c.length;
-      std::string_view glyph =
-          c.length == 0 ? std::string_view() : utf8ToGlyph(utf8.substr(0, length));
-      shown += glyph.empty() ? "?" : glyph;
-      utf8.remove_prefix(length);
-    }
+  while (!utf8.empty()) {
+    Utf8Char c = decodeUtf8(utf8);
+    std::size_t length = c.length == 0 ? 1 : c.length;
+    std::string_view glyph =
+        c.length == 0 ? std::string_view() : utf8ToGlyph(utf8.substr(0, length));
+    shown += glyph.empty() ? "?" : glyph;
+    utf8.remove_prefix(length);
   }
+  return shown;
+}
+
+bool writeMessage(std::FILE* stream, std::string_view utf8) {
+  std::string shown = shownInLocale(utf8);
   return std::fwrite(shown.data(), 1, shown.size(), stream) == shown.size();
 }
 

@@ -12,9 +12,12 @@ namespace retinadiag {
 // printf's format with its values put in.
 [[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...);
 
-// Writes the UTF-8 message as the locale's terminal shows it: unchanged for
-// UTF-8; in Shift-JIS each character by its glyph, "?" for one that code
-// page 932 lacks. True when it was written.
+// The UTF-8 message as the locale's terminal shows it: unchanged for UTF-8;
+// in Shift-JIS each character by its glyph, "?" for one that code page 932
+// lacks.
+std::string shownInLocale(std::string_view utf8);
+
+// Writes shownInLocale(utf8). True when it was written.
 bool writeMessage(std::FILE* stream, std::string_view utf8);
 
 }  // namespace retinadiag

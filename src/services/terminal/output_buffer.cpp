@@ -35,7 +35,7 @@ ssize_t OutputBuffer::sendOnce() {
     written(bytes, count > 0 ? static_cast<std::size_t>(count) : 0);
     if (count >= 0 || (errno != EAGAIN && errno != EWOULDBLOCK)) return count;
     pollfd output{STDOUT_FILENO, POLLOUT, 0};
-    poll(&output, 1, -1);
+    if (poll(&output, 1, -1) < 0 && errno == EINTR) return -1;
   }
 }
 

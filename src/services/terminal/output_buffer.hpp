@@ -30,12 +30,18 @@ class OutputBuffer {
   bool empty() const { return end_ <= begin_; }
   // Async-signal-safe: what is held offered to standard output in one
   // write(2), or again once an output left non-blocking by another program
-  // has drained; returns what the write returned (errno set for -1). The
-  // bytes it did not take are held again.
+  // has drained; returns what the write returned (errno set for -1; EINTR
+  // also when a signal breaks that wait). The bytes it did not take are held
+  // again.
   ssize_t sendOnce();
   // Async-signal-safe: writes what is held to standard output as far as it
   // goes, ignoring errors; for the ways out where nobody can be told.
   void sendAsFarAsItGoes();
+  // What is held given up, never to be sent; not while a write is under way.
+  void drop() {
+    begin_ = 0;
+    end_ = 0;
+  }
 
  private:
   // What is held, oldest byte first, handed over to a write(2): from now on

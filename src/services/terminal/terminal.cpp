@@ -1,7 +1,9 @@
 #include "services/terminal/terminal.hpp"
 
+#include <libintl.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -11,6 +13,7 @@
 #include <string>
 
 #include "services/terminal/abort_exit.hpp"
+#include "services/terminal/message.hpp"
 #include "services/terminal/output_buffer.hpp"
 #include "services/terminal/terminal_size.hpp"
 
@@ -63,6 +66,75 @@ bool setTerminal(const termios& settings) {
 
 void sendLeaveBytes() {
   (void)!::write(STDOUT_FILENO, leaveBytes, static_cast<std::size_t>(leaveLength));
+}
+
+// How long the last output may take once a signal has asked the program to
+// end: a terminal that reads nothing (a paused pane, a stalled connection)
+// must not keep it from ending.
+constexpr itimerval kLastOutputBound{{0, 0}, {1, 0}};
+volatile sig_atomic_t lastOutputBoundPassed = 0;
+
+void recordBoundPassed(int) {
+  lastOutputBoundPassed = 1;
+}
+
+// What is held, then the leave bytes, sent until kLastOutputBound has passed
+// (SIGALRM breaks a write that waits); what has not gone by then is given up.
+void sendWithinBound(OutputBuffer& held) {
+  struct sigaction alarm {
+  }, oldAlarm{};
+  alarm.sa_handler = recordBoundPassed;  // no SA_RESTART: a waiting write returns
+  sigaction(SIGALRM, &alarm, &oldAlarm);
+  sigset_t alarmSet, oldMask;
+  sigemptyset(&alarmSet);
+  sigaddset(&alarmSet, SIGALRM);
+  sigprocmask(SIG_UNBLOCK, &alarmSet, &oldMask);
+  lastOutputBoundPassed = 0;
+  setitimer(ITIMER_REAL, &kLastOutputBound, nullptr);
+  while (!held.empty() && !lastOutputBoundPassed) {
+    ssize_t count = held.sendOnce();
+    if (count == 0 || (count < 0 && errno != EINTR)) break;
+  }
+  if (held.empty() && !lastOutputBoundPassed) sendLeaveBytes();
+  constexpr itimerval off{};
+  setitimer(ITIMER_REAL, &off, nullptr);
+  sigprocmask(SIG_SETMASK, &oldMask, nullptr);
+  sigaction(SIGALRM, &oldAlarm, nullptr);
+  held.drop();
+}
+
+// The terminal the program reads keys from, else the one it draws on.
+int terminalDescriptor(bool inputIsTerminal) {
+  return inputIsTerminal ? STDIN_FILENO : STDOUT_FILENO;
+}
+
+// Returns once the program's process group is the terminal's foreground
+// group. In the background the settings are set unchanged, so that the
+// kernel stops the whole job by SIGTTOU, as it stops any background job
+// that touches the terminal, until `fg` continues it in the foreground (a
+// continue in the background stops it again). Returns at once when `fd` is
+// no terminal, or when SIGTTOU was ignored at start: then the kernel lets
+// the job draw. False when the job can never be brought to the foreground
+// (an orphaned process group: EIO).
+bool awaitForeground(int fd) {
+  termios current;
+  if (tcgetattr(fd, &current) != 0) return true;
+  sigset_t ttou, old;
+  sigemptyset(&ttou);
+  sigaddset(&ttou, SIGTTOU);
+  sigprocmask(SIG_UNBLOCK, &ttou, &old);
+  bool foreground = true;
+  while (tcgetpgrp(fd) != getpgrp()) {
+    if (tcsetattr(fd, TCSANOW, &current) == 0) break;
+    if (errno != EINTR) {
+      foreground = false;
+      break;
+    }
+  }
+  int error = errno;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  errno = error;
+  return foreground;
 }
 
 void restoreAndReraise(int signal) {
@@ -169,6 +241,9 @@ void PosixTerminal::leaveWith(std::string_view bytes) {
 }
 
 void PosixTerminal::enterRawMode() {
+  takeForeground();
+  // The continue that brought the job to the foreground finds nothing drawn yet.
+  pendingSignal[SIGCONT] = 0;
   if (!inputIsTerminal_) return;
   crashSettings = saved_;
   restoreOnCrash = 1;
@@ -187,6 +262,11 @@ void PosixTerminal::applyRawMode() {
   raw.c_cc[VMIN] = 1;
   raw.c_cc[VTIME] = 0;
   if (!setTerminal(raw)) throw TerminalError(failure("cannot put the terminal in raw mode"));
+}
+
+void PosixTerminal::takeForeground() {
+  if (!awaitForeground(terminalDescriptor(inputIsTerminal_)))
+    throw TerminalError(failure("cannot take the terminal from the background"));
 }
 
 // False, errno set, when the terminal refuses the settings found at start.
@@ -217,31 +297,33 @@ void PosixTerminal::restore() {
 // The settings go back even when the terminal has gone (SIGHUP): the signal
 // is the message.
 void PosixTerminal::endBy(int signal) {
-  heldOutput.sendAsFarAsItGoes();
-  sendLeaveBytes();
+  sendWithinBound(heldOutput);
   putBackSettings();
   throw EndedBySignal{signal};
+}
+
+void PosixTerminal::endIfAsked() {
+  for (int signal : kEndingSignals)
+    if (pendingSignal[signal]) endBy(signal);
 }
 
 // A continue is taken before a stop: both recorded means the stop came after
 // it (recordContinue drops an earlier one).
 void PosixTerminal::actOnSignals() {
-  for (int signal : kEndingSignals)
-    if (pendingSignal[signal]) endBy(signal);
+  endIfAsked();
   if (pendingSignal[SIGCONT]) {
+    // Continued in the background (bg): stopped again until fg, the
+    // terminal left alone.
+    takeForeground();
     pendingSignal[SIGCONT] = 0;
     if (raw_) applyRawMode();
     // The shell has written over the screen meanwhile.
     redrawWanted_ = outputIsTerminal();
+    tooSmallShown_ = false;
   }
   if (pendingSignal[SIGWINCH]) {
     pendingSignal[SIGWINCH] = 0;
-    // Too small, the screens would wrap wrongly: drawn once it is larger.
-    std::optional<TerminalSize> size = outputTerminalSize();
-    if (size && largeEnough(*size)) {
-      redrawWanted_ = true;
-      newRows_ = size->rows;
-    }
+    takeWindowSize();
   }
   if (pendingSignal[SIGTSTP]) {
     pendingSignal[SIGTSTP] = 0;
@@ -274,30 +356,82 @@ void PosixTerminal::suspend() {
   sigprocmask(SIG_SETMASK, &old, nullptr);
 }
 
+// Too small, the screens would wrap wrongly: the window says so until it is
+// larger, and then the screen is drawn again as it stood.
+void PosixTerminal::takeWindowSize() {
+  std::optional<TerminalSize> size = outputTerminalSize();
+  if (!size) return;
+  if (!largeEnough(*size)) {
+    tooSmall_ = *size;
+    tooSmallShown_ = false;
+    return;
+  }
+  tooSmall_.reset();
+  redrawWanted_ = true;
+  newRows_ = size->rows;
+}
+
+// Attributes off, the window cleared and the words of the start-up's
+// message, in lines short enough for a small window and in the terminal's
+// encoding; the bytes go out with the next flush.
+void PosixTerminal::showTooSmall() {
+  if (tooSmallShown_) return;
+  tooSmallShown_ = true;
+  std::string notice = shownInLocale(formatted(
+      gettext("The window is %d columns by %d rows;\nthe screens need at least %d by %d:\nmake "
+              "the window larger."),
+      tooSmall_->columns, tooSmall_->rows, kSmallestTerminal.columns, kSmallestTerminal.rows));
+  write("\x1b[0m\x1b[H\x1b[2J");
+  // Output post-processing is off: a line break is CR LF.
+  for (std::size_t at; (at = notice.find('\n')) != std::string::npos;) {
+    write(std::string_view(notice).substr(0, at));
+    write("\r\n");
+    notice.erase(0, at + 1);
+  }
+  write(notice);
+}
+
+// Here, where no output of the program's is under way.
+void PosixTerminal::drawAgainIfWanted() {
+  if (newRows_ != 0 && screen_) screen_->resize(newRows_);
+  newRows_ = 0;
+  if (redrawWanted_ && screen_) screen_->redraw();
+  redrawWanted_ = false;
+}
+
+// Waits for input (or, with `forInput` false, for a signal only), the
+// handled signals let in only while it waits, so that none slips in between
+// the last look at them and the wait.
+PosixTerminal::Waited PosixTerminal::wait(bool forInput) {
+  sigset_t handled = handledSet(), old;
+  sigprocmask(SIG_BLOCK, &handled, &old);
+  if (anyPending()) {
+    sigprocmask(SIG_SETMASK, &old, nullptr);
+    return Waited::Signal;
+  }
+  pollfd input{STDIN_FILENO, POLLIN, 0};
+  int ready = ppoll(&input, forInput ? 1 : 0, nullptr, &old);
+  int error = errno;
+  sigprocmask(SIG_SETMASK, &old, nullptr);
+  if (ready >= 0) return forInput ? Waited::Input : Waited::Signal;
+  return error == EINTR ? Waited::Signal : Waited::Failed;
+}
+
 std::size_t PosixTerminal::read(char* buffer, std::size_t size) {
-  sigset_t handled = handledSet();
   for (;;) {
     actOnSignals();
-    // Here, where no output of the program's is under way.
-    if (newRows_ != 0 && screen_) screen_->resize(newRows_);
-    newRows_ = 0;
-    if (redrawWanted_ && screen_) screen_->redraw();
-    redrawWanted_ = false;
-    if (!inputWaiting()) flush();  // the screen goes out before the wait
-    sigset_t old;
-    sigprocmask(SIG_BLOCK, &handled, &old);
-    if (anyPending()) {
-      sigprocmask(SIG_SETMASK, &old, nullptr);
+    if (tooSmall_) {
+      // Keys wait in the terminal until the screen can be drawn again.
+      showTooSmall();
+      flush();
+      if (wait(false) == Waited::Failed) return 0;
       continue;
     }
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    int ready = ppoll(&input, 1, nullptr, &old);
-    int pollError = errno;
-    sigprocmask(SIG_SETMASK, &old, nullptr);
-    if (ready < 0) {
-      if (pollError == EINTR) continue;
-      return 0;
-    }
+    drawAgainIfWanted();
+    if (!inputWaiting()) flush();  // the screen goes out before the wait
+    Waited waited = wait(true);
+    if (waited == Waited::Signal) continue;
+    if (waited == Waited::Failed) return 0;
     ssize_t count = ::read(STDIN_FILENO, buffer, size);
     if (count < 0 && (errno == EINTR || errno == EAGAIN)) continue;
     // A read error (a terminal that went away) ends the input.
@@ -316,7 +450,12 @@ void PosixTerminal::write(std::string_view bytes) {
 
 void PosixTerminal::flush() {
   while (!heldOutput.empty()) {
-    if (heldOutput.sendOnce() >= 0) continue;
+    if (heldOutput.sendOnce() >= 0) {
+      // A write cut short: a signal broke it off after part of it went out.
+      // An ending one is not kept waiting for a terminal that reads nothing.
+      if (!heldOutput.empty()) endIfAsked();
+      continue;
+    }
     if (errno == EINTR) {
       actOnSignals();
       continue;

@@ -14,23 +14,34 @@
 // only record the signal; read() and write() act on it. A signal that was
 // ignored at start stays ignored.
 //
+// The terminal is shared with the shell: its settings are touched and the
+// screen is drawn only while the program's process group is the terminal's
+// foreground group. Started or continued in the background, the program is
+// stopped by SIGTTOU, as the kernel stops background jobs, until `fg`.
+// A window too small for the screens says so (the size found and needed)
+// and keys wait until it is large enough; the screen is then drawn again.
+//
 // What is written is held in one buffer and sent in one write(2) when the
 // program is about to wait for input (a read that would block), when the
 // buffer is full, and on every way out above, before the settings go back.
+// Once an ending signal has come, what is held is sent for a second at most:
+// a terminal that reads nothing cannot keep the program from ending.
 //
-// SIGTTOU is blocked around every change of the settings: a job continued
-// before its shell has handed it the terminal would otherwise be stopped
-// again there, where nobody continues it.
+// SIGTTOU is blocked around every change of the settings made in the
+// foreground: a job continued before its shell has handed it the terminal
+// would otherwise be stopped again there, where nobody continues it.
 #pragma once
 
 #include <termios.h>
 
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 
+#include "services/encoding/byte_sink.hpp"
 #include "services/terminal/key_decoder.hpp"
 #include "services/terminal/screen_redraw.hpp"
-#include "services/encoding/byte_sink.hpp"
+#include "services/terminal/terminal_size.hpp"
 
 namespace retinadiag {
 
@@ -81,11 +92,19 @@ class PosixTerminal : public ByteSource, public ByteSink {
   void flush();
 
  private:
+  enum class Waited { Input, Signal, Failed };
+
   void actOnSignals();
+  void endIfAsked();
   void suspend();
+  void takeForeground();
   void applyRawMode();
   bool putBackSettings();
   [[noreturn]] void endBy(int signal);
+  void takeWindowSize();
+  void showTooSmall();
+  void drawAgainIfWanted();
+  Waited wait(bool forInput);
 
   bool inputIsTerminal_ = false;
   bool raw_ = false;
@@ -94,7 +113,9 @@ class PosixTerminal : public ByteSource, public ByteSink {
   termios saved_{};
   ScreenRedraw* screen_ = nullptr;
   bool redrawWanted_ = false;
-  int newRows_ = 0;  // the height of a window that changed size; 0: unchanged
+  int newRows_ = 0;                       // the height of a window that changed size; 0: unchanged
+  std::optional<TerminalSize> tooSmall_;  // a window the screens do not fit in
+  bool tooSmallShown_ = false;            // ... and the window says so
 };
 
 }  // namespace retinadiag

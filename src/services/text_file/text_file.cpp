@@ -183,16 +183,17 @@ std::string_view trimmed(std::string_view s) {
 TextFileError::TextFileError(std::string_view message)
     : std::runtime_error(escapedForMessage(message)) {}
 
-Wording loadWording(const std::filesystem::path& file) {
-  std::string bytes = readAll(file);
+namespace {
+
+// Each line of the file into the field it names; returns the line where each
+// name was given. A fault of a line ends the reading at that line.
+std::map<std::string, int> parseLines(std::string_view bytes, const std::vector<Field>& fields,
+                                      Parser& parser) {
   // Some editors start a UTF-8 file with a byte order mark.
   std::string_view unread = bytes;
   if (unread.substr(0, 3) == "\xEF\xBB\xBF") unread.remove_prefix(3);
-  Parser parser(file.string());
-  Wording wording;
-  const std::vector<Field> all = fieldsOf(wording);
   std::map<std::string, const Field*> byName;
-  for (const Field& f : all) byName[f.name] = &f;
+  for (const Field& f : fields) byName[f.name] = &f;
   std::map<std::string, int> seen;
   int lineNumber = 0;
   while (!unread.empty()) {
@@ -232,27 +233,47 @@ Wording loadWording(const std::filesystem::path& file) {
     *field->second->text = std::move(sjis);
     seen[name] = lineNumber;
   }
-  for (const Field& f : all) {
-    if (!seen.count(f.name))
+  return seen;
+}
+
+// What no single line shows: every name given, the two store keys given and
+// different, the review's two headings fitting their one row. A fault names
+// the line of the text at fault.
+void checkWhole(const Wording& wording, const std::vector<Field>& fields,
+                const std::map<std::string, int>& lines, Parser& parser,
+                const std::filesystem::path& file) {
+  for (const Field& f : fields) {
+    if (!lines.count(f.name))
       throw TextFileError(
           formatted(gettext("%s: \"%s\" is missing"), file.c_str(), f.name.c_str()));
   }
   if (wording.respondentKey == wording.expertKey)
-    parser.fail(seen["store.expert"],
+    parser.fail(lines.at("store.expert"),
                 gettext("\"store.expert\" must differ from \"store.respondent\""));
   if (wording.respondentKey.empty())
-    parser.fail(seen["store.respondent"],
+    parser.fail(lines.at("store.respondent"),
                 formatted(gettext("\"%s\" must not be empty"), "store.respondent"));
   if (wording.expertKey.empty())
-    parser.fail(seen["store.expert"],
+    parser.fail(lines.at("store.expert"),
                 formatted(gettext("\"%s\" must not be empty"), "store.expert"));
   int headingColumns =
       static_cast<int>(wording.reviewHeading.size() + wording.reviewSubheading.size());
   if (headingColumns > 80)
-    parser.fail(seen["review.subheading"],
+    parser.fail(lines.at("review.subheading"),
                 formatted(gettext("\"review.heading\" and \"review.subheading\" share one row "
                                   "and are %d columns wide together; at most 80 fit"),
                           headingColumns));
+}
+
+}  // namespace
+
+Wording loadWording(const std::filesystem::path& file) {
+  const std::string bytes = readAll(file);
+  Parser parser(file.string());
+  Wording wording;
+  const std::vector<Field> fields = fieldsOf(wording);
+  const std::map<std::string, int> lines = parseLines(bytes, fields, parser);
+  checkWhole(wording, fields, lines, parser, file);
   return wording;
 }
 

@@ -2,9 +2,11 @@
 // signals from outside, and the terminal's settings after every way out.
 #include <signal.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <optional>
 #include <set>
 #include <sstream>
@@ -190,6 +192,7 @@ TEST(Terminal, StopsWithItsJobAndComesBackAfterEachContinue) {
     ASSERT_TRUE(s.waitForOutput("Stopped", before)) << s.describe();
     ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
     EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << "while stopped";
+
     s.send("fg\r");
     ASSERT_TRUE(s.waitFor([&] { return !rdtest::firstDifference(shown, s.screen()); }))
         << *rdtest::firstDifference(shown, s.screen()) << "\n"
@@ -214,37 +217,153 @@ TEST(Terminal, StopsWithItsJobAndComesBackAfterEachContinue) {
 }
 
 // A window that changes size: drawn again while it is large enough for the
-// screens; too small, the program goes on and draws again once it is large
-// enough.
+// screens. Too small, the window says so (the size found, the size needed)
+// in place of the screen, keys typed meanwhile wait, and once it is large
+// enough the screen comes back as it stood, then the keys are taken.
 TEST(Terminal, DrawnAgainWhenTheWindowChangesToASizeItFits) {
   const std::string clear = "\x1b[2J";
   struct Step {
     const char* why;
     int rows, cols;
-    bool drawn;
+    const char* notice;  // the size the window is told to have; nullptr: drawn again
   } steps[] = {
-      {"larger", 30, 100, true},
-      {"too few rows", 23, 100, false},
-      {"too few columns", 30, 79, false},
-      {"large enough again", 24, 80, true},
+      {"larger", 30, 100, nullptr},
+      {"too few rows", 23, 100, "The window is 100 columns by 23 rows;"},
+      {"too few columns as well", 24, 79, "The window is 79 columns by 24 rows;"},
+      {"large enough again", 24, 80, nullptr},
+      {"too small once more, by its columns alone", 30, 79, "The window is 79 columns by 30 rows;"},
+      {"and larger again", 25, 80, nullptr},
   };
   PtySession s;
   ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
+  const rdtest::VtermScreen title = screenOf(s.output());
   for (const Step& step : steps) {
     SCOPED_TRACE(step.why);
     const std::size_t before = s.output().size();
     s.resize(step.rows, step.cols);
-    if (step.drawn) {
-      ASSERT_TRUE(s.waitForOutput(clear, before)) << s.describe();
-    } else {
-      s.readFor(std::chrono::milliseconds(200));
-      EXPECT_EQ(s.output().find(clear, before), std::string::npos) << s.describe();
+    if (step.notice == nullptr) {
+      ASSERT_TRUE(s.waitFor([&] { return !rdtest::firstDifference(title, s.screen()); }))
+          << *rdtest::firstDifference(title, s.screen()) << "\n"
+          << s.describe();
+      continue;
     }
+    ASSERT_TRUE(s.waitForText(step.notice)) << s.describe();
+    EXPECT_TRUE(s.screen().find("the screens need at least 80 by 24")) << s.describe();
+    EXPECT_TRUE(s.screen().find("make the window larger")) << s.describe();
+    EXPECT_FALSE(s.screen().find(kTitle)) << "the screen is cleared first\n" << s.describe();
+    EXPECT_NE(s.output().find(clear, before), std::string::npos) << s.describe();
+    // In the terminal's own colours, not in the screen's.
+    EXPECT_EQ(s.screen().cell(1, 1).bg, -1) << s.describe();
   }
+  // A key typed at a window too small waits for the screen to come back.
+  s.resize(24, 79);
+  ASSERT_TRUE(s.waitForText("The window is 79 columns by 24 rows;")) << s.describe();
   s.send("n");
+  s.readFor(std::chrono::milliseconds(300));
+  EXPECT_FALSE(s.screen().find(kQuestions)) << s.describe();
+  EXPECT_TRUE(s.screen().find("make the window larger")) << s.describe();
+  s.resize(24, 80);
   ASSERT_TRUE(s.waitForText(kQuestions)) << s.describe();
   s.send("\x03");
   EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+  EXPECT_EQ(s.sttySettings(), s.initialSttySettings());
+}
+
+// Started in the background of a user's sh (`retinadiag &`), or a job
+// continued there with `bg`: the program leaves the terminal's settings and
+// the screen to the shell until `fg` brings it to the foreground, then
+// starts, or draws its screen again, as from the foreground.
+TEST(Terminal, InTheBackgroundLeavesTheTerminalToTheShell) {
+  PtySession s(rdtest::interactiveSh());
+  ASSERT_TRUE(s.waitForOutput("$ ")) << s.describe();
+  const std::string shellSettings = s.sttySettings();
+  std::size_t before = s.output().size();
+  s.send(std::string(RETINADIAG_BINARY) + " &\r");
+  ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
+  s.readFor(std::chrono::milliseconds(500));
+  EXPECT_EQ(s.sttySettings(), shellSettings) << "started in the background\n"
+                                             << s.sttyDescription();
+  EXPECT_EQ(s.output().find("\x1b", before), std::string::npos) << "drawn from the background\n"
+                                                                << s.describe();
+  // The shell is still the user's: a command runs and answers.
+  s.send("echo still-here\r");
+  ASSERT_TRUE(s.waitForOutput("still-here\r\n", before)) << s.describe();
+
+  s.send("fg\r");
+  ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
+  expectRaw(s);
+  const rdtest::VtermScreen title = screenOf(s.output());
+
+  // Stopped, then continued in the background: still the shell's.
+  before = s.output().size();
+  s.sendSignal(SIGTSTP, PtySession::Target::ForegroundGroup);
+  ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
+  // The attributes were reset before the stop: the shell's prompt is in the
+  // terminal's own colours, not in the title prompt's yellow. (A job whose
+  // own process is a shell that runs the program is reported stopped as
+  // soon as that shell stops: its prompt may come first.)
+  const rdtest::ScreenPos prompt = s.screen().cursor();
+  ASSERT_GT(prompt.col, 2) << s.describe();
+  EXPECT_EQ(s.screen().cell(prompt.row, prompt.col - 2).text, "$") << s.describe();
+  EXPECT_EQ(s.screen().cell(prompt.row, prompt.col - 2).fg, -1) << s.describe();
+  EXPECT_EQ(s.screen().cell(prompt.row, prompt.col - 2).bg, -1) << s.describe();
+  before = s.output().size();
+  s.send("bg\r");
+  ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
+  s.readFor(std::chrono::milliseconds(500));
+  EXPECT_EQ(s.sttySettings(), shellSettings) << "continued in the background\n"
+                                             << s.sttyDescription();
+  EXPECT_EQ(s.output().find("\x1b", before), std::string::npos) << "drawn from the background\n"
+                                                                << s.describe();
+
+  s.send("fg\r");
+  ASSERT_TRUE(s.waitFor([&] { return !rdtest::firstDifference(title, s.screen()); }))
+      << *rdtest::firstDifference(title, s.screen()) << "\n"
+      << s.describe();
+  expectRaw(s);
+  s.send("n");
+  ASSERT_TRUE(s.waitForText(kQuestions)) << s.describe();
+  before = s.output().size();
+  s.send("\x03");
+  ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
+  EXPECT_EQ(s.sttySettings(), shellSettings);
+  s.send("exit\r");
+  EXPECT_TRUE(s.wait().exitedWith(0)) << s.describe();
+}
+
+// The program asleep in write(2), system call 1.
+bool blockedInWrite(pid_t pid) {
+  for (int tries = 0; tries < 5000; ++tries) {
+    std::ifstream call("/proc/" + std::to_string(pid) + "/syscall");
+    std::string number;
+    if (call >> number && number == "1") return true;
+    usleep(1000);
+  }
+  return false;
+}
+
+// A terminal that reads none of the output (a paused pane, a stalled
+// connection) and the program's output held up in its write: an ending
+// signal still ends it, within a bound, the settings put back. What could
+// not be sent by then is given up.
+TEST(Terminal, AnEndingSignalEndsAStalledOutput) {
+  // Far more than the program holds and the pty takes: a few hundred
+  // Ctrl-L, each drawing the title screen again.
+  const std::string redraws(400, '\x0c');
+  for (int signal : {SIGTERM, SIGHUP, SIGQUIT}) {
+    SCOPED_TRACE(strsignal(signal));
+    rlimit noCore{0, 0};
+    setrlimit(RLIMIT_CORE, &noCore);
+    PtySession s;
+    ASSERT_TRUE(s.waitForText(kTitlePrompt)) << s.describe();
+    s.send(redraws);
+    ASSERT_TRUE(blockedInWrite(s.pid())) << "the output never stalled";
+    s.sendSignal(signal);
+    // The program gives up after a second; the slack is for a loaded machine.
+    ExitStatus status = s.waitUnread(std::chrono::seconds(6));
+    EXPECT_TRUE(status.killedBy(signal)) << status.describe();
+    EXPECT_EQ(s.sttySettings(), s.initialSttySettings()) << s.sttyDescription();
+  }
 }
 
 // A signal ignored when the program starts (nohup; a background job of a

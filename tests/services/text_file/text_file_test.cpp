@@ -177,6 +177,8 @@ TEST(TextFile, NamesTheLineAndTheFault) {
   } cases[] = {
       {"an unknown name", appended(R"(answer.label7 = "x")"), appendedLine(), "answer.label7"},
       {"a name given twice", appended(R"(abort.text = "x")"), appendedLine(), "twice"},
+      {"... with the line of its first place", appended(R"(abort.text = "x")"), appendedLine(),
+       "(first on line " + std::to_string(lineOf("abort.text")) + ")"},
       {"a missing name", replaced("abort.text", ""), 0, "abort.text"},
       {"no =", replaced("abort.text", R"(abort.text "x")"), lineOf("abort.text"), "name = "},
       {"no quotes", replaced("abort.text", "abort.text = x"), lineOf("abort.text"), "quote"},
