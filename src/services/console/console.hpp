@@ -1,12 +1,12 @@
 // The console operations every screen is written with. Each one draws into
 // the screen picture, which sends what the terminal needs; flush() brings
 // what was drawn to the terminal, before a wait for input and at the end.
-// The attributes are named in console_sequences.hpp.
+// The attributes are named in services/terminal/sequences.hpp.
 #pragma once
 
 #include <string_view>
 
-#include "services/console/console_sequences.hpp"
+#include "services/terminal/sequences.hpp"
 #include "services/console/screen_picture.hpp"
 #include "services/encoding/byte_sink.hpp"
 #include "services/reader/term.hpp"
@@ -14,7 +14,7 @@
 namespace retinadiag {
 
 // Hidden is for a user who asked for no colours (NO_COLOR): each attribute
-// is sent without its colours (console_sequences.hpp).
+// is sent without its colours (services/terminal/sequences.hpp).
 enum class Colours { Shown, Hidden };
 
 // The reader writes its messages here as bytes of text.

@@ -43,7 +43,7 @@
 #include <string_view>
 #include <vector>
 
-#include "services/console/console_sequences.hpp"
+#include "services/terminal/sequences.hpp"
 #include "services/console/kept_texts.hpp"
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"

@@ -15,6 +15,7 @@
 #include "services/terminal/abort_exit.hpp"
 #include "services/terminal/message.hpp"
 #include "services/terminal/output_buffer.hpp"
+#include "services/terminal/sequences.hpp"
 #include "services/terminal/terminal_size.hpp"
 
 namespace retinadiag {
@@ -381,11 +382,13 @@ void PosixTerminal::showTooSmall() {
       gettext("The window is %d columns by %d rows;\nthe screens need at least %d by %d:\nmake "
               "the window larger."),
       tooSmall_->columns, tooSmall_->rows, kSmallestTerminal.columns, kSmallestTerminal.rows));
-  write("\x1b[0m\x1b[H\x1b[2J");
+  write(kAllOffSequence);
+  write(kCursorHome);
+  write(kClearScreen);
   // Output post-processing is off: a line break is CR LF.
   for (std::size_t at; (at = notice.find('\n')) != std::string::npos;) {
     write(std::string_view(notice).substr(0, at));
-    write("\r\n");
+    write(kLineBreak);
     notice.erase(0, at + 1);
   }
   write(notice);

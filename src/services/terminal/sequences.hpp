@@ -1,7 +1,8 @@
-// The ECMA-48 control sequences and SGR display attributes the screens are
-// drawn with, by name. ESC is 0x1B; a control sequence is ESC [, its
-// parameters (numbers separated by ";") and a final byte. The screen picture
-// is the one place that writes them:
+// The ECMA-48 control sequences and SGR display attributes the program
+// sends, by name. ESC is 0x1B; a control sequence is ESC [, its parameters
+// (numbers separated by ";") and a final byte. The screen picture writes the
+// screens with them; the terminal itself sends only the attributes off, and
+// clears the window for its message that the window is too small:
 //
 //   ESC [ 2 J          clear the screen
 //   ESC [ H            cursor to row 1, column 1
