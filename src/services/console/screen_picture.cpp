@@ -137,7 +137,10 @@ void ScreenPicture::flush() {
 
 void ScreenPicture::reset() {
   out_.clear();
-  for (Row* row : rows_) *row = Row{};
+  for (Row* row : rows_) {
+    row->drawn = 0;
+    row->blank = Cell{};
+  }
   row_ = 1;
   column_ = 1;
   pendingWrap_ = false;
@@ -507,7 +510,11 @@ void ScreenPicture::redraw() {
     atColumn = column;
   };
   for (int row = 1; row <= height_; ++row) {
-    for (int column = 1; column <= kColumns; ++column) {
+    const Row& shown = *rows_[static_cast<std::size_t>(row - 1)];
+    // Past what was drawn the row shows its blank: nothing to draw there
+    // when it is the cleared one.
+    const int last = shown.blank.pen.background == cleared.background ? shown.drawn : kColumns;
+    for (int column = 1; column <= last; ++column) {
       const Cell& cell = at(row, column);
       if (cell.shape == Shape::RightHalf) continue;
       const bool backgroundOnly = showsBackgroundOnly(cell);
