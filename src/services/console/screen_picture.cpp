@@ -31,7 +31,7 @@ std::size_t textLength(const SgrList& codes) {
 
 }  // namespace
 
-ScreenPicture::ScreenPicture(ByteSink& writer, TerminalEncoding encoding, int rows)
+ScreenPicture::ScreenPicture(ScreenWriter& writer, TerminalEncoding encoding, int rows)
     : writer_(writer), starMoves_(encoding == TerminalEncoding::Utf8) {
   out_.reserve(4096);
   resize(rows);
@@ -40,13 +40,14 @@ ScreenPicture::ScreenPicture(ByteSink& writer, TerminalEncoding encoding, int ro
 PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
   text_ = shiftJis;
   textSent_ = 0;
+  constant_ = source == TextSource::Constant;
   lastGlyph_ = {};
-  Kept* found = source == TextSource::Constant ? kept(shiftJis) : nullptr;
+  Kept* found = constant_ ? kept(shiftJis) : nullptr;
   if (found)
     drawKept(*found);
   else
     drawEach(0, shiftJis.size());
-  out_.append(shiftJis.substr(textSent_));
+  sendText(shiftJis.size());
   text_ = {};
   if (out_.size() >= kMostWaiting) flush();
   return lastGlyph_;
@@ -320,9 +321,20 @@ void ScreenPicture::drawGlyph(std::size_t at, std::size_t length) {
 }
 
 void ScreenPicture::insert(std::size_t at, std::string_view extra) {
-  out_.append(text_.substr(textSent_, at - textSent_));
+  sendText(at);
   out_.append(extra);
+}
+
+void ScreenPicture::sendText(std::size_t at) {
+  const std::string_view piece = text_.substr(textSent_, at - textSent_);
   textSent_ = at;
+  if (piece.empty()) return;
+  if (!constant_) {
+    out_.append(piece);
+    return;
+  }
+  flush();
+  writer_.writeConstant(piece);
 }
 
 void ScreenPicture::advance(int width, int lastWidth) {

@@ -44,10 +44,11 @@
 #include <vector>
 
 #include "services/terminal/sequences.hpp"
-#include "services/console/kept_texts.hpp"
+#include "services/terminal/kept_texts.hpp"
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
 #include "services/terminal/screen_redraw.hpp"
+#include "services/terminal/screen_writer.hpp"
 
 namespace retinadiag {
 
@@ -78,7 +79,7 @@ class ScreenPicture : public ScreenRedraw {
 
   // `rows`: the terminal's height. One of 24 rows scrolls a row sooner than
   // the designed console, a taller one later.
-  ScreenPicture(ByteSink& writer, TerminalEncoding encoding, int rows = kRows);
+  ScreenPicture(ScreenWriter& writer, TerminalEncoding encoding, int rows = kRows);
   ScreenPicture(const ScreenPicture&) = delete;
 
   // The glyphs of a Shift-JIS text, and the controls in it: CR, LF, TAB and
@@ -184,6 +185,8 @@ class ScreenPicture : public ScreenRedraw {
   // `extra` goes to the terminal before the byte at `at` of the text being
   // drawn.
   void insert(std::size_t at, std::string_view extra);
+  // The text being drawn up to the byte at `at` goes to the terminal.
+  void sendText(std::size_t at);
   // The cursor on past the `width` columns just drawn from it, the last
   // glyph of them `lastWidth` wide: the wrap after column 80 left pending.
   void advance(int width, int lastWidth);
@@ -209,13 +212,16 @@ class ScreenPicture : public ScreenRedraw {
   void appendPenChange(Pen from, Pen to);
   static SgrList codesOf(Pen pen);
 
-  ByteSink& writer_;
+  ScreenWriter& writer_;
   bool starMoves_;
   // What the operations sent since the last flush.
   std::string out_;
-  // The text being drawn, and how much of it is in out_.
+  // The text being drawn, and how much of it was sent. A constant one goes
+  // to the writer in pieces of its own, which stay the same from one drawing
+  // to the next; what was sent before it goes first.
   std::string_view text_;
   std::size_t textSent_ = 0;
+  bool constant_ = false;
   KeptTexts<Kept> kept_;
   int height_ = 0;  // the rows in use; those below stay blank
   // As many rows as the terminal ever had; a deque, so that growing it

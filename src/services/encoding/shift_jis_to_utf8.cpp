@@ -17,45 +17,37 @@ char* put(char* out, const cp932::Utf8Glyph& glyph) {
   return out + shown.length;
 }
 
-// The bytes below 0x80 from `from` on, eight at a time where they come in
-// eights; returns the first that is not.
-const char* skipAscii(const char* from, const char* end) {
-  constexpr std::uint64_t kHighBits = 0x8080808080808080;
-  for (; end - from >= 8; from += 8) {
-    std::uint64_t eight;
-    std::memcpy(&eight, from, sizeof eight);
-    if (eight & kHighBits) break;
-  }
-  while (from != end && static_cast<unsigned char>(*from) < 0x80) ++from;
-  return from;
-}
-
 }  // namespace
 
 std::size_t shiftJisToUtf8(std::string_view shiftJis, char* out) {
+  constexpr std::uint64_t kHighBits = 0x8080808080808080;
   char* const start = out;
-  const char* in = shiftJis.data();
-  const char* const end = in + shiftJis.size();
+  const auto* in = reinterpret_cast<const unsigned char*>(shiftJis.data());
+  const auto* const end = in + shiftJis.size();
   while (in != end) {
-    // Runs below 0x80 (text, controls, sequences) are copied whole.
-    const char* ascii = skipAscii(in, end);
-    if (ascii != in) {
-      std::memcpy(out, in, static_cast<std::size_t>(ascii - in));
-      out += ascii - in;
-      in = ascii;
-      continue;
-    }
-    auto b = static_cast<unsigned char>(*in);
-    if (isLeadByte(b) && end - in >= 2) {
-      auto trail = static_cast<unsigned char>(in[1]);
-      if (isTrailByte(trail)) {
-        out = put(out, cp932::kTwoBytes[cp932::leadRow(b)][trail]);
-        in += 2;
+    // Bytes below 0x80 (text, controls, sequences) pass as they are, eight
+    // at a time where eight come together.
+    if (end - in >= 8) {
+      std::uint64_t eight;
+      std::memcpy(&eight, in, sizeof eight);
+      if ((eight & kHighBits) == 0) {
+        std::memcpy(out, &eight, sizeof eight);
+        in += 8;
+        out += 8;
         continue;
       }
     }
-    out = put(out, cp932::kSingleBytes[b]);
-    ++in;
+    const unsigned char b = *in;
+    if (b < 0x80) {
+      *out++ = static_cast<char>(b);
+      ++in;
+    } else if (isLeadByte(b) && end - in >= 2 && isTrailByte(in[1])) {
+      out = put(out, cp932::kTwoBytes[cp932::leadRow(b)][in[1]]);
+      in += 2;
+    } else {
+      out = put(out, cp932::kSingleBytes[b]);
+      ++in;
+    }
   }
   return static_cast<std::size_t>(out - start);
 }

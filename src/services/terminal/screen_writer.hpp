@@ -6,13 +6,19 @@
 // that is no glyph becomes U+FFFD. Each write holds whole glyphs: the writer
 // knows the encodings only, where the cursor stands is the picture's
 // business.
+//
+// A piece of a constant text written again from the same place with the same
+// bytes (the screens' texts, the texts file's) is not converted again: the
+// writer keeps what it became.
 #pragma once
 
+#include <string>
 #include <string_view>
 #include <vector>
 
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
+#include "services/terminal/kept_texts.hpp"
 
 namespace retinadiag {
 
@@ -22,12 +28,19 @@ class ScreenWriter : public ByteSink {
       : terminal_(terminal), encoding_(encoding) {}
 
   void write(std::string_view shiftJis) override;
+  // Bytes of a constant text, as they stand in it.
+  void writeConstant(std::string_view shiftJis);
 
  private:
+  // What the bytes become, in out_; returns how many.
+  std::size_t convert(std::string_view shiftJis);
+
   ByteSink& terminal_;
   TerminalEncoding encoding_;
   // What one write makes; grown as needed.
   std::vector<char> out_;
+  // Pieces of constant texts converted once, by where they stand.
+  KeptTexts<std::string> kept_;
 };
 
 }  // namespace retinadiag

@@ -77,13 +77,13 @@ TEST(Console, EachOperationSendsItsSequence) {
     ScreenPicture picture(writer, TerminalEncoding::Utf8);
     Console console(picture, c.colours);
     c.operation(console);
-    EXPECT_TRUE(output.writes.empty()) << "sent before the flush";
     console.flush();
-    std::vector<std::string> expected;
-    if (*c.sent != '\0') expected.emplace_back(rdtest::printable(c.sent));
-    std::vector<std::string> sent;
-    for (const std::string& piece : output.writes) sent.push_back(rdtest::printable(piece));
-    EXPECT_EQ(sent, expected);
+    std::string sent;
+    for (const std::string& piece : output.writes) {
+      EXPECT_FALSE(piece.empty()) << "an empty write";
+      sent += piece;
+    }
+    EXPECT_EQ(rdtest::printable(sent), rdtest::printable(c.sent));
   }
 }
 
