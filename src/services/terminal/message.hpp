@@ -1,21 +1,13 @@
 // The messages written before the questionnaire starts (arguments, help, the
-// terminal, the texts file): formatted in UTF-8, as the catalog gives them,
-// and written in the encoding of the user's terminal.
+// terminal, the texts file), written in the encoding of the user's terminal.
 #pragma once
 
 #include <cstdio>
-#include <string>
 #include <string_view>
 
+#include "services/encoding/message_text.hpp"
+
 namespace retinadiag {
-
-// printf's format with its values put in.
-[[gnu::format(printf, 1, 2)]] std::string formatted(const char* format, ...);
-
-// The UTF-8 message as the locale's terminal shows it: unchanged for UTF-8;
-// in Shift-JIS each character by its glyph, "?" for one that code page 932
-// lacks.
-std::string shownInLocale(std::string_view utf8);
 
 // Writes shownInLocale(utf8). True when it was written.
 bool writeMessage(std::FILE* stream, std::string_view utf8);

@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "services/encoding/encoding.hpp"
-#include "services/terminal/message.hpp"
+#include "services/encoding/message_text.hpp"
 
 namespace retinadiag {
 namespace {
