@@ -95,6 +95,37 @@ void BM_WrongKeysAtReview(benchmark::State& state) {
 }
 BENCHMARK(BM_WrongKeysAtReview)->Arg(100000)->Unit(benchmark::kMillisecond);
 
+// Ctrl-L at every wait of two passes (each key of them, Enter included):
+// the bytes the redraw sends against those the screen took since it was
+// cleared, the worst of all the waits and the mean.
+void BM_RedrawAtEveryWait(benchmark::State& state) {
+  const std::string keys = kPass + kPass;
+  double worst = 0, sum = 0;
+  std::size_t waits = 0, worstAt = 0;
+  for (auto _ : state) {
+    worst = sum = 0;
+    waits = 0;
+    for (std::size_t k = 0; k <= keys.size(); ++k) {
+      const std::string shown = runSession(keys.substr(0, k)).untilWait;
+      const std::string redrawn = runSession(keys.substr(0, k) + "\x0c").untilWait;
+      const std::size_t sinceClear = shown.size() - shown.rfind("\x1b[2J");
+      const double ratio =
+          static_cast<double>(redrawn.size() - shown.size()) / static_cast<double>(sinceClear);
+      sum += ratio;
+      ++waits;
+      if (ratio > worst) {
+        worst = ratio;
+        worstAt = k;
+      }
+    }
+  }
+  state.counters["waits"] = static_cast<double>(waits);
+  state.counters["worst_redraw_ratio"] = worst;
+  state.counters["worst_after_keys"] = static_cast<double>(worstAt);
+  state.counters["mean_redraw_ratio"] = sum / static_cast<double>(waits);
+}
+BENCHMARK(BM_RedrawAtEveryWait)->Iterations(1)->Unit(benchmark::kMillisecond);
+
 }  // namespace
 
 BENCHMARK_MAIN();

@@ -43,7 +43,7 @@ class CheckedKeyboard : public Keyboard {
 struct Program {
   explicit Program(TerminalEncoding encoding) : stack({keys, output, encoding}) {}
 
-  std::string run(std::string_view typed, std::size_t chunk) {
+  const std::string& run(std::string_view typed, std::size_t chunk) {
     keys.reset(typed, chunk);
     output.clear();
     stack.reset();
