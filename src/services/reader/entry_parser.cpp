@@ -105,18 +105,18 @@ class EntryParser {
   // A term is complete but the word after it does not fit there.
   [[noreturn]] void failAfterTerm() const {
     const Word& word = peek();
-    if (infixAt(word) != nullptr) fail(ReaderError::kPriorityClash);
-    if (startsOperand(word)) fail(ReaderError::kOperatorUse);
-    fail(missingCloser_.value_or(ReaderError::kPunctuation));
+    if (infixAt(word) != nullptr) fail(ReaderError::PriorityClash);
+    if (startsOperand(word)) fail(ReaderError::OperatorUse);
+    fail(missingCloser_.value_or(ReaderError::Punctuation));
   }
 
   // An operand should start here.
   [[noreturn]] void failNoOperand() const {
-    if (!endsEntry(peek())) fail(ReaderError::kPunctuation);
+    if (!endsEntry(peek())) fail(ReaderError::Punctuation);
     if (missingCloser_) fail(*missingCloser_);
     // A lone full stop is misplaced punctuation; after an operator it is the
     // operand that is missing.
-    fail(position_ == 0 ? ReaderError::kPunctuation : ReaderError::kOperatorUse);
+    fail(position_ == 0 ? ReaderError::Punctuation : ReaderError::OperatorUse);
   }
 
   void expectCloser(WordKind closer) {
@@ -126,13 +126,13 @@ class EntryParser {
   // term(max) ::= primary { infix-operator term }, every operator's
   // priority at most max and its operands within the operator's limits.
   Term parse(int maxPriority) {
-    if (depth_++ > kNestingLimit) fail(ReaderError::kPunctuation);
+    if (depth_++ > kNestingLimit) fail(ReaderError::Punctuation);
     int priority = 0;
     Term left = primary(priority);
     for (;;) {
       const Operator* op = infixAt(peek());
       if (op == nullptr || op->priority > maxPriority) break;
-      if (priority > leftOperandPriority(*op)) fail(ReaderError::kPriorityClash);
+      if (priority > leftOperandPriority(*op)) fail(ReaderError::PriorityClash);
       advance();
       Term right = parse(rightOperandPriority(*op));
       left = Term::compound(std::string(op->name), arguments(std::move(left), std::move(right)));
@@ -161,7 +161,7 @@ class EntryParser {
         return nameTerm(priority);
       case WordKind::Open: {
         advance();
-        Bracket bracket(*this, ReaderError::kMissingParen);
+        Bracket bracket(*this, ReaderError::MissingParen);
         Term inner = parse(kMaxPriority);
         expectCloser(WordKind::Close);
         return inner;
@@ -207,7 +207,7 @@ class EntryParser {
 
   // arguments ::= term(999) { "," term(999) } ")"
   std::vector<Term> argumentList() {
-    Bracket bracket(*this, ReaderError::kMissingParen);
+    Bracket bracket(*this, ReaderError::MissingParen);
     std::vector<Term> args;
     do {
       args.push_back(parse(kArgumentPriority));
@@ -220,7 +220,7 @@ class EntryParser {
   Term list() {
     advance();
     if (accept(WordKind::ListClose)) return Term::name("[]");
-    Bracket bracket(*this, ReaderError::kMissingBracket);
+    Bracket bracket(*this, ReaderError::MissingBracket);
     std::vector<Term> elements;
     elements.push_back(element());
     while (accept(WordKind::Comma)) elements.push_back(element());
@@ -228,7 +228,7 @@ class EntryParser {
     if (accept(WordKind::Bar)) {
       tail = element();
       if (peek().kind == WordKind::Comma || peek().kind == WordKind::Bar) {
-        fail(ReaderError::kListSyntax);
+        fail(ReaderError::ListSyntax);
       }
     }
     expectCloser(WordKind::ListClose);
@@ -246,7 +246,7 @@ class EntryParser {
       case WordKind::ListClose:
       case WordKind::BraceClose:
       case WordKind::SnipClose:
-        fail(ReaderError::kListSyntax);
+        fail(ReaderError::ListSyntax);
       default:
         return parse(kArgumentPriority);
     }
@@ -256,7 +256,7 @@ class EntryParser {
   Term braces() {
     advance();
     if (accept(WordKind::BraceClose)) return Term::name("{}");
-    Bracket bracket(*this, ReaderError::kPunctuation);
+    Bracket bracket(*this, ReaderError::Punctuation);
     Term inner = parse(kMaxPriority);
     expectCloser(WordKind::BraceClose);
     return Term::compound("{}", arguments(std::move(inner)));
@@ -265,7 +265,7 @@ class EntryParser {
   // snip ::= "[!" term "!]"
   Term snip() {
     advance();
-    Bracket bracket(*this, ReaderError::kMissingSnipClose);
+    Bracket bracket(*this, ReaderError::MissingSnipClose);
     Term inner = parse(kMaxPriority);
     expectCloser(WordKind::SnipClose);
     return Term::compound("[!]", arguments(std::move(inner)));

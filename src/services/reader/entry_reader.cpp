@@ -75,7 +75,7 @@ Term readTerm(KeyboardLine& line, LineEditor& editor, ByteSink& console) {
         return Term::name(std::string(kEndOfInputName));
       }
       if (entry.words.size() == kWordLimit && !endsEntry(word)) {
-        word.error = ReaderError::kPunctuation;
+        word.error = ReaderError::Punctuation;
       }
       splitError = word.error;
       entry.words.push_back(word);

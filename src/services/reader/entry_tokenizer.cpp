@@ -187,7 +187,7 @@ Word EntryTokenizer::quoted() {
     }
     const int byte = at(0);
     if (byte == kEndOfInputByte) {  // the closing quote never comes
-      word.error = ReaderError::kWordTooLong;
+      word.error = ReaderError::WordTooLong;
       break;
     }
     std::size_t size = 1;
@@ -201,7 +201,7 @@ Word EntryTokenizer::quoted() {
       size = 2;
     }
     contents += byte == quote ? 1 : size;
-    if (contents > kWordLengthLimit) word.error = ReaderError::kWordTooLong;
+    if (contents > kWordLengthLimit) word.error = ReaderError::WordTooLong;
     store(size);
   }
   if (bytes_ != nullptr) word.length = static_cast<std::uint32_t>(bytes_->size() - word.start);
@@ -232,7 +232,7 @@ Word EntryTokenizer::number(std::size_t start) {
   // Without an exponent, no number of that length leaves the range of a
   // double.
   if (badExponent || typed.size() > kNumberLengthLimit || (exponent && !numberMagnitude(typed))) {
-    word.error = ReaderError::kNumberForm;
+    word.error = ReaderError::NumberForm;
   }
   return word;
 }
@@ -245,7 +245,7 @@ Word EntryTokenizer::referenceWord(std::size_t start) {
   for (std::size_t i = 0; valid && i < run; ++i) valid = isHexDigit(line_.bytes[line_.next + i]);
   take(run);
   Word word = keep(WordKind::Name, start);
-  if (!valid) word.error = ReaderError::kReferenceWord;
+  if (!valid) word.error = ReaderError::ReferenceWord;
   word.openFollows = at(0) == '(';
   return word;
 }
@@ -286,7 +286,7 @@ Word EntryTokenizer::next(std::string* bytes) {
 
   auto nameWord = [this, start](WordKind kind) {
     Word word = keep(kind, start);
-    if (line_.next - start > kWordLengthLimit) word.error = ReaderError::kWordTooLong;
+    if (line_.next - start > kWordLengthLimit) word.error = ReaderError::WordTooLong;
     word.openFollows = kind == WordKind::Name && at(0) == '(';
     return word;
   };

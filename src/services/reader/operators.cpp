@@ -7,22 +7,22 @@ namespace retinadiag {
 namespace {
 
 constexpr std::array kInfix = {
-    Operator{":-", 1200, OperatorType::xfx},  Operator{";", 1100, OperatorType::xfy},
-    Operator{",", 1000, OperatorType::xfy},   Operator{"=", 700, OperatorType::xfx},
-    Operator{"\\=", 700, OperatorType::xfx},  Operator{"==", 700, OperatorType::xfx},
-    Operator{"\\==", 700, OperatorType::xfx}, Operator{"<", 700, OperatorType::xfx},
-    Operator{">", 700, OperatorType::xfx},    Operator{"=<", 700, OperatorType::xfx},
-    Operator{">=", 700, OperatorType::xfx},   Operator{"=:=", 700, OperatorType::xfx},
-    Operator{"=\\=", 700, OperatorType::xfx}, Operator{"is", 700, OperatorType::xfx},
-    Operator{"+", 500, OperatorType::yfx},    Operator{"-", 500, OperatorType::yfx},
-    Operator{"*", 400, OperatorType::yfx},    Operator{"/", 400, OperatorType::yfx},
-    Operator{"//", 400, OperatorType::yfx},   Operator{"mod", 400, OperatorType::yfx},
-    Operator{"^", 200, OperatorType::xfy},
+    Operator{":-", 1200, OperatorType::Xfx},  Operator{";", 1100, OperatorType::Xfy},
+    Operator{",", 1000, OperatorType::Xfy},   Operator{"=", 700, OperatorType::Xfx},
+    Operator{"\\=", 700, OperatorType::Xfx},  Operator{"==", 700, OperatorType::Xfx},
+    Operator{"\\==", 700, OperatorType::Xfx}, Operator{"<", 700, OperatorType::Xfx},
+    Operator{">", 700, OperatorType::Xfx},    Operator{"=<", 700, OperatorType::Xfx},
+    Operator{">=", 700, OperatorType::Xfx},   Operator{"=:=", 700, OperatorType::Xfx},
+    Operator{"=\\=", 700, OperatorType::Xfx}, Operator{"is", 700, OperatorType::Xfx},
+    Operator{"+", 500, OperatorType::Yfx},    Operator{"-", 500, OperatorType::Yfx},
+    Operator{"*", 400, OperatorType::Yfx},    Operator{"/", 400, OperatorType::Yfx},
+    Operator{"//", 400, OperatorType::Yfx},   Operator{"mod", 400, OperatorType::Yfx},
+    Operator{"^", 200, OperatorType::Xfy},
 };
 
 constexpr std::array kPrefix = {
-    Operator{"-", 200, OperatorType::fy},
-    Operator{"+", 200, OperatorType::fy},
+    Operator{"-", 200, OperatorType::Fy},
+    Operator{"+", 200, OperatorType::Fy},
 };
 
 template <std::size_t N>
@@ -43,11 +43,11 @@ const Operator* findPrefix(std::string_view name) {
 }
 
 int leftOperandPriority(const Operator& op) {
-  return op.type == OperatorType::yfx ? op.priority : op.priority - 1;
+  return op.type == OperatorType::Yfx ? op.priority : op.priority - 1;
 }
 
 int rightOperandPriority(const Operator& op) {
-  return op.type == OperatorType::xfy || op.type == OperatorType::fy ? op.priority
+  return op.type == OperatorType::Xfy || op.type == OperatorType::Fy ? op.priority
                                                                      : op.priority - 1;
 }
 

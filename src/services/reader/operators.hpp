@@ -7,7 +7,7 @@
 namespace retinadiag {
 
 // x: an operand of lower priority than the operator; y: of lower or equal.
-enum class OperatorType { xfx, xfy, yfx, fy };
+enum class OperatorType { Xfx, Xfy, Yfx, Fy };
 
 struct Operator {
   std::string_view name;

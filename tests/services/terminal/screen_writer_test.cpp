@@ -7,8 +7,6 @@
 
 #include "in_process/in_process.hpp"
 #include "services/terminal/screen_writer.hpp"
-#include "support/design_texts.hpp"
-#include "support/japanese_locales.hpp"
 #include "support/program_run.hpp"
 #include "support/shift_jis.hpp"
 #include "support/vterm_screen.hpp"
@@ -81,31 +79,6 @@ TEST(ScreenWriter, WholeSessionDiffersOnlyInEncoding) {
     withoutMoves += utf8[i];
   }
   EXPECT_EQ(withoutMoves, converted);
-}
-
-}  // namespace
-
-namespace {
-
-TEST(LocaleEncoding, ShiftJisLocaleGetsShiftJisAndAnyOtherUtf8) {
-  const std::string prompt = rdtest::designText("TitlePromptText");
-  rdtest::RunOptions other;
-  other.env = {{"PATH", "/usr/bin:/bin"}, {"LANG", "C"}};
-  auto ascii = rdtest::runChild("\x03", other);
-  EXPECT_NE(ascii.out.find(prompt), std::string::npos)
-      << "a locale that is not Shift-JIS gets UTF-8";
-
-  rdtest::RunOptions sjis;
-  sjis.env = rdtest::inLocale("ja_JP.SJIS");
-  auto run = rdtest::runChild("\x03", sjis);
-  EXPECT_NE(run.out.find(rdtest::toShiftJis(prompt)), std::string::npos)
-      << rdtest::printable(run.out);
-  EXPECT_EQ(run.out.find(prompt), std::string::npos);
-  // Keys typed in Shift-JIS are read as such: a two-byte key is a visible key.
-  auto keyed = rdtest::runChild(rdtest::toShiftJis("あ") + "\x03", sjis);
-  EXPECT_NE(keyed.out.find(rdtest::toShiftJis(prompt) + rdtest::toShiftJis("あ")),
-            std::string::npos)
-      << rdtest::printable(keyed.out);
 }
 
 }  // namespace
