@@ -115,7 +115,7 @@ void ScreenPicture::flush() {
 
 void ScreenPicture::grow(std::size_t size) {
   std::size_t capacity = std::max(size, 2 * pendingCapacity_);
-  auto grown = std::make_unique_for_overwrite<char[]>(capacity);
+  auto grown = std::unique_ptr<char[]>(new char[capacity]);
   if (pendingSize_ != 0) std::memcpy(grown.get(), pending_.get(), pendingSize_);
   pending_ = std::move(grown);
   pendingCapacity_ = capacity;
@@ -190,8 +190,8 @@ std::size_t ScreenPicture::takeGlyphs(std::string_view input, std::size_t i) {
   Cell* const limit = first + room;
   Cell* out = first;
   // A glyph's bytes in a cell's bits: the byte times these.
-  constexpr auto kFirstGlyphByte = std::bit_cast<std::uint64_t>(Cell{{}, {1, 0}, 0, 0});
-  constexpr auto kSecondGlyphByte = std::bit_cast<std::uint64_t>(Cell{{}, {0, 1}, 0, 0});
+  constexpr auto kFirstGlyphByte = __builtin_bit_cast(std::uint64_t, (Cell{{}, {1, 0}, 0, 0}));
+  constexpr auto kSecondGlyphByte = __builtin_bit_cast(std::uint64_t, (Cell{{}, {0, 1}, 0, 0}));
   const std::uint64_t oneColumn = cellBits(Cell{pen_, {}, 1, 1});
   const std::uint64_t twoColumns = cellBits(Cell{pen_, {}, 2, 2});
   const std::uint64_t rightHalf = cellBits(Cell{pen_, {}, 0, 0});

@@ -83,7 +83,7 @@ char* ScreenWriter::convert(std::string_view input) {
   std::size_t most = input.size() * 3;
   if (most > outSize_) {
     outSize_ = std::max(most, 2 * outSize_);
-    out_ = std::make_unique_for_overwrite<char[]>(outSize_);
+    out_ = std::unique_ptr<char[]>(new char[outSize_]);
   }
   char* out = out_.get();
   const std::size_t size = input.size();
