@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: the unit and
-# screen tests, a Release build of everything, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzz target. Warnings in the project's own code are errors in every build.
+# screen tests, the browser edition's tests in headless chromium, a Release
+# build of everything, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of each fuzz target. Warnings
+# in the project's own code are errors in every build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -33,6 +34,14 @@ echo "== test suite (the benchmark is built, not run)"
 configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+echo "== browser edition: built, then its tests in headless chromium (tests/web/)"
+# The browser is Debian's chromium unless RETINADIAG_CHROMIUM names another;
+# the Japanese font draws the pictures the tests keep.
+[ -n "${RETINADIAG_CHROMIUM:-}" ] || install_missing chromium
+install_missing fonts-noto-cjk
+scripts/build-web.sh
+RETINADIAG_NATIVE_SCREEN=build-test/tests/native_screen node --test tests/web/browser_test.mjs
 
 echo "== Release build of everything (its optimizer warns about other things)"
 configure build-release -DCMAKE_BUILD_TYPE=Release -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON

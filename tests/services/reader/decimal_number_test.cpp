@@ -104,7 +104,10 @@ TEST(DecimalValue, AgreesWithFromChars) {
   };
   for (int i = 0; i < 200000; ++i) {
     std::string word = digits(20);
-    if (random() % 2) word += "." + digits(20);
+    if (random() % 2) {
+      word += '.';
+      word += digits(20);
+    }
     if (random() % 2) {
       word += random() % 2 ? "e" : "E";
       const int sign = static_cast<int>(random() % 3);
