@@ -39,15 +39,20 @@ after(async () => {
 async function openPage({ reducedMotion = 'no-preference', url = server.url } = {}) {
   const context = await browser.newContext({ viewport: { width: 1000, height: 900 }, reducedMotion });
   const page = await context.newPage();
-  const session = { context, page, problems: [], requests: [], loaded: false, typed: [] };
+  const session = {
+    context, page, problems: [], requests: [], fromElsewhere: [], loaded: false, typed: [],
+  };
   page.on('pageerror', (error) => session.problems.push(`page error: ${error.message}`));
   page.on('console', (message) => {
     if (message.type() === 'error' || message.type() === 'warning') {
       session.problems.push(`console ${message.type()}: ${message.text()}`);
     }
   });
+  const origin = new URL(url).origin;
   page.on('request', (request) => {
     if (session.loaded) session.requests.push(request.url());
+    const from = new URL(request.url());
+    if (from.origin !== origin && from.protocol !== 'data:') session.fromElsewhere.push(from.href);
   });
   await page.goto(url, { waitUntil: 'load' });
   session.loaded = true;
@@ -87,6 +92,7 @@ async function endedShown(page) {
 // Nothing asked of the network after load, nothing stored, no error.
 async function expectNothingLeft(session) {
   assert.deepEqual(session.requests, [], 'requests after load');
+  assert.deepEqual(session.fromElsewhere, [], 'loaded from another site');
   assert.deepEqual(session.problems, [], 'errors and warnings');
   assert.deepEqual(await session.context.cookies(), [], 'cookies');
   const stored = await session.page.evaluate(async () => ({
@@ -131,7 +137,8 @@ async function distinctPictures(page) {
 const kExpertsMarked = ['8: 0.7', '9: 0.5', '11: 0.8', '12: 0.8'];
 
 describe('the browser edition', () => {
-  it('starts on load with the keyboard on the terminal, 80x25, as the native title', async () => {
+  it('starts on load with the keyboard on the terminal, 80x25, as the native title, and each wait '
+    + 'hands over its output once', async () => {
     const session = await openPage();
     await expectNativeScreen(session);
     const shape = await session.page.evaluate(() => ({
@@ -141,6 +148,18 @@ describe('the browser edition', () => {
       background: getComputedStyle(document.body).backgroundColor,
     }));
     assert.deepEqual(shape, { focused: true, cols: 80, rows: 25, background: 'rgb(0, 0, 0)' });
+    // A wrong key draws the title again: its output comes in one piece.
+    await session.page.evaluate(() => {
+      const write = term.write.bind(term);
+      window.writes = 0;
+      term.write = (data, callback) => {
+        window.writes++;
+        return write(data, callback);
+      };
+    });
+    await type(session, ['x']);
+    await expectNativeScreen(session);
+    assert.equal(await session.page.evaluate(() => window.writes), 1);
     await expectNothingLeft(session);
   });
 
