@@ -35,13 +35,16 @@ configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DR
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
 
-echo "== browser edition: built, then its tests in headless chromium (tests/web/)"
+echo "== browser edition: built, then its tests in headless chromium and its numbers (tests/web/)"
 # The browser is Debian's chromium unless RETINADIAG_CHROMIUM names another;
 # the Japanese font draws the pictures the tests keep.
 [ -n "${RETINADIAG_CHROMIUM:-}" ] || install_missing chromium
 install_missing fonts-noto-cjk
 scripts/build-web.sh
-RETINADIAG_NATIVE_SCREEN=build-test/tests/native_screen node --test tests/web/browser_test.mjs
+NODE_PATH=/usr/share/nodejs cmake --build build-web/wasm -j "$jobs" --target reader_numbers
+RETINADIAG_NATIVE_SCREEN=build-test/tests/native_screen \
+  RETINADIAG_READER_NUMBERS=build-test/tests/reader_numbers \
+  node --test tests/web/browser_test.mjs tests/web/reader_numbers_test.mjs
 
 echo "== Release build of everything (its optimizer warns about other things)"
 configure build-release -DCMAKE_BUILD_TYPE=Release -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON
