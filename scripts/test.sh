@@ -1,33 +1,15 @@
 #!/usr/bin/env bash
 # Installs what the tests need, builds, and runs every test: the unit and
-# screen tests, a Release build of everything, the same suite under
-# AddressSanitizer and UndefinedBehaviorSanitizer, and a short run of each
-# fuzz target. Warnings in the project's own code are errors in every build.
+# screen tests, the browser edition's tests in headless chromium, a Release
+# build of everything, the same suite under AddressSanitizer and
+# UndefinedBehaviorSanitizer, and a short run of each fuzz target. Warnings
+# in the project's own code are errors in every build.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 jobs=$(nproc 2>/dev/null || echo 2)
 
-# Installs those of the given Debian packages that are missing, as root or
-# through sudo, asking nothing.
-install_missing() {
-  local missing=() p
-  for p in "$@"; do
-    dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "ok installed" || missing+=("$p")
-  done
-  ((${#missing[@]})) || return 0
-  echo "== installing ${missing[*]}"
-  local as_root=(env DEBIAN_FRONTEND=noninteractive)
-  if [ "$(id -u)" -ne 0 ]; then
-    if ! command -v sudo >/dev/null; then
-      echo "test.sh: installing ${missing[*]} needs root or sudo" >&2
-      exit 1
-    fi
-    as_root=(sudo "${as_root[@]}")
-  fi
-  "${as_root[@]}" apt-get update -qq
-  "${as_root[@]}" apt-get install -y -qq "${missing[@]}"
-}
+source scripts/install-missing.sh
 
 # Configures quietly; on failure shows what CMake said.
 configure() {
@@ -53,6 +35,17 @@ echo "== test suite (the benchmark is built, not run)"
 configure build-test -DCMAKE_BUILD_TYPE=RelWithDebInfo -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON
 cmake --build build-test -j "$jobs"
 ctest --test-dir build-test --output-on-failure -j "$jobs"
+
+echo "== browser edition: built, then its tests in headless chromium and its numbers (tests/web/)"
+# The browser is Debian's chromium unless RETINADIAG_CHROMIUM names another;
+# the Japanese font draws the pictures the tests keep.
+[ -n "${RETINADIAG_CHROMIUM:-}" ] || install_missing chromium
+install_missing fonts-noto-cjk
+scripts/build-web.sh
+NODE_PATH=/usr/share/nodejs cmake --build build-web/wasm -j "$jobs" --target reader_numbers
+RETINADIAG_NATIVE_SCREEN=build-test/tests/native_screen \
+  RETINADIAG_READER_NUMBERS=build-test/tests/reader_numbers \
+  node --test tests/web/browser_test.mjs tests/web/reader_numbers_test.mjs
 
 echo "== Release build of everything (its optimizer warns about other things)"
 configure build-release -DCMAKE_BUILD_TYPE=Release -DRETINADIAG_TESTS=ON -DRETINADIAG_BENCHMARK=ON

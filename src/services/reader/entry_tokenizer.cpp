@@ -5,6 +5,7 @@
 #include <system_error>
 
 #include "services/encoding/encoding.hpp"
+#include "services/reader/decimal_number.hpp"
 
 namespace retinadiag {
 
@@ -89,21 +90,6 @@ std::size_t wholeCodes(std::string_view bytes, std::size_t limit) {
     length += step;
   }
   return length;
-}
-
-// The value of a number word typed without its sign; nullopt when it is too
-// large for a double.
-std::optional<double> numberMagnitude(std::string_view digits) {
-  double value = 0.0;
-  const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), value);
-  if (result.ec == std::errc::result_out_of_range) {
-    // Within 89 bytes only the exponent can leave the range of a double: a
-    // negative one makes the value vanish to zero, a positive one overflows.
-    const std::size_t e = digits.find_first_of("eE");
-    if (e != std::string_view::npos && e + 1 < digits.size() && digits[e + 1] == '-') return 0.0;
-    return std::nullopt;
-  }
-  return value;
 }
 
 }  // namespace
@@ -231,7 +217,7 @@ Word EntryTokenizer::number(std::size_t start) {
   Word word = keep(WordKind::Number, start);
   // Without an exponent, no number of that length leaves the range of a
   // double.
-  if (badExponent || typed.size() > kNumberLengthLimit || (exponent && !numberMagnitude(typed))) {
+  if (badExponent || typed.size() > kNumberLengthLimit || (exponent && !decimalValue(typed))) {
     word.error = ReaderError::NumberForm;
   }
   return word;
@@ -352,7 +338,7 @@ Term numberTerm(std::string_view digits, bool negative) {
       return Term::integerTerm(negative ? -value : value);
     }
   }
-  const double magnitude = numberMagnitude(digits).value_or(0.0);
+  const double magnitude = decimalValue(digits).value_or(0.0);
   return Term::realTerm(negative ? -magnitude : magnitude);
 }
 

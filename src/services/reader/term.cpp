@@ -4,6 +4,7 @@
 #include <string_view>
 #include <utility>
 
+#include "services/reader/decimal_number.hpp"
 #include "services/reader/operators.hpp"
 #include "services/reader/term.hpp"
 
@@ -70,13 +71,6 @@ void appendWithoutTrailingZeros(std::string& out, std::string_view digits) {
   out += digits.substr(mantissaEnd);
 }
 
-// The form rounded to 8 decimals in `format`, before its zeros are dropped.
-std::string_view realDigits(char (&buffer)[64], double value, std::chars_format format) {
-  // The fixed form is only asked for magnitudes below 2^63 / 10^8.
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, 8);
-  return {buffer, static_cast<std::size_t>(result.ptr - buffer)};
-}
-
 // A real below 2^25 lies within 2^-29 of any decimal that reads back as it,
 // so a decimal of at most 8 decimals that reads back as it is the real
 // rounded to 8 decimals. Most degrees are such reals: tried with 0 to 8
@@ -125,7 +119,7 @@ void appendReal(std::string& out, double value) {
   const bool huge = magnitude * 1e8 >= 9223372036854775808.0;
   if (!huge) {
     const std::size_t start = out.size();
-    appendWithoutTrailingZeros(out, realDigits(buffer, value, std::chars_format::fixed));
+    appendWithoutTrailingZeros(out, roundedDigits(buffer, value, RealForm::Fixed));
     const std::string_view fixed = std::string_view(out).substr(start);
     // Zero itself was written as a short decimal: a real that reads 0.0 here
     // is not zero and takes the exponent form.
@@ -133,7 +127,7 @@ void appendReal(std::string& out, double value) {
     if (!readsZero) return;
     out.resize(start);
   }
-  appendWithoutTrailingZeros(out, realDigits(buffer, value, std::chars_format::scientific));
+  appendWithoutTrailingZeros(out, roundedDigits(buffer, value, RealForm::Exponent));
 }
 
 const Operator* operatorOf(const Term& term) {

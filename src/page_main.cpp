@@ -1,0 +1,5 @@
+#include "flow/page_start.hpp"
+
+int main() {
+  return retinadiag::startInPage();
+}

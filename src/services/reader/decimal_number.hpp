@@ -1,0 +1,26 @@
+// The reader's numbers in one form on every C library: a number word read as
+// the nearest double, and a real written in printf's forms rounded to 8
+// decimals. Both go through the C library (strtod, snprintf), which glibc and
+// musl round correctly; the C++ library's own double conversions are missing
+// from some (libc++ 13).
+#pragma once
+
+#include <optional>
+#include <string_view>
+
+namespace retinadiag {
+
+// The nearest double to a number word: digits [ "." digits ] [ ("e" | "E")
+// [ "+" | "-" ] digits ]; 0.0 for one too small for a double, nullopt for
+// one too large. Throws std::invalid_argument, naming the bytes, for anything
+// else (a blank, a sign, a hexadecimal number, "inf"), which strtod alone
+// would take.
+std::optional<double> decimalValue(std::string_view word);
+
+enum class RealForm { Fixed, Exponent };
+
+// `value` rounded to 8 decimals as printf's %.8f or %.8e writes it, into
+// `buffer`; the fixed form only for magnitudes below 1e50.
+std::string_view roundedDigits(char (&buffer)[64], double value, RealForm form);
+
+}  // namespace retinadiag
