@@ -329,7 +329,8 @@ void ScreenPicture::sendText(std::size_t at) {
   const std::string_view piece = text_.substr(textSent_, at - textSent_);
   textSent_ = at;
   if (piece.empty()) return;
-  if (!constant_) {
+  // A short piece costs less to convert with the rest than to look up.
+  if (!constant_ || piece.size() < KeptTexts<std::string>::kShortest) {
     out_.append(piece);
     return;
   }
