@@ -48,6 +48,29 @@ class CollectedOutput : public retinadiag::ByteSink {
   std::string bytes_;
 };
 
+// Keys that note how much had been written when they ran out: what the
+// screen showed while the program waited for the next key.
+class NotingKeys : public ScriptedKeys {
+ public:
+  NotingKeys(std::string_view keys, const CollectedOutput& output, std::size_t chunk = 4096)
+      : ScriptedKeys(keys, chunk), output_(output) {}
+  std::size_t read(char* buffer, std::size_t size) override {
+    std::size_t n = ScriptedKeys::read(buffer, size);
+    if (n == 0 && !ranOut_) {
+      ranOut_ = true;
+      writtenBefore_ = output_.bytes().size();
+    }
+    return n;
+  }
+  // Everything when the keys never ran out.
+  std::size_t writtenBefore() const { return ranOut_ ? writtenBefore_ : output_.bytes().size(); }
+
+ private:
+  const CollectedOutput& output_;
+  bool ranOut_ = false;
+  std::size_t writtenBefore_ = 0;
+};
+
 // The wording of the companion text file in the source tree.
 const retinadiag::Wording& sourceWording();
 

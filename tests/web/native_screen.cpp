@@ -23,34 +23,13 @@ namespace {
 
 using namespace retinadiag;
 
-// Scripted keys that note how much had been written when they ran out.
-class NotingKeys : public rdtest::ScriptedKeys {
- public:
-  NotingKeys(std::string_view keys, const rdtest::CollectedOutput& output)
-      : ScriptedKeys(keys), output_(output) {}
-  std::size_t read(char* buffer, std::size_t size) override {
-    const std::size_t n = ScriptedKeys::read(buffer, size);
-    if (n == 0 && !ranOut_) {
-      ranOut_ = true;
-      written_ = output_.bytes().size();
-    }
-    return n;
-  }
-  std::size_t written() const { return ranOut_ ? written_ : output_.bytes().size(); }
-
- private:
-  const rdtest::CollectedOutput& output_;
-  bool ranOut_ = false;
-  std::size_t written_ = 0;
-};
-
 // The output up to the wait after the last key, wired as the page wires it.
 std::string outputAtWait(std::string_view keys, Colours colours) {
   rdtest::CollectedOutput output;
-  NotingKeys source(keys, output);
+  rdtest::NotingKeys source(keys, output);
   ConsoleStack<> stack({source, output, TerminalEncoding::Utf8, 25, colours});
   runProgram(stack.io(), rdtest::sourceWording());
-  return output.bytes().substr(0, source.written());
+  return output.bytes().substr(0, source.writtenBefore());
 }
 
 std::string jsonString(std::string_view text) {

@@ -280,11 +280,14 @@ TEST(Terminal, InTheBackgroundLeavesTheTerminalToTheShell) {
   std::size_t before = s.output().size();
   s.send(std::string(RETINADIAG_BINARY) + " &\r");
   ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
-  s.readFor(std::chrono::milliseconds(500));
-  EXPECT_EQ(s.sttySettings(), shellSettings) << "started in the background\n"
-                                             << s.sttyDescription();
-  EXPECT_EQ(s.output().find("\x1b", before), std::string::npos) << "drawn from the background\n"
+  // The settings the shell left and nothing drawn since `from`.
+  auto expectLeftToTheShell = [&](std::size_t from, const char* when) {
+    s.readFor(std::chrono::milliseconds(500));
+    EXPECT_EQ(s.sttySettings(), shellSettings) << when << "\n" << s.sttyDescription();
+    EXPECT_EQ(s.output().find("\x1b", from), std::string::npos) << when << ": drawn\n"
                                                                 << s.describe();
+  };
+  expectLeftToTheShell(before, "started in the background");
   // The shell is still the user's: a command runs and answers.
   s.send("echo still-here\r");
   ASSERT_TRUE(s.waitForOutput("still-here\r\n", before)) << s.describe();
@@ -310,11 +313,7 @@ TEST(Terminal, InTheBackgroundLeavesTheTerminalToTheShell) {
   before = s.output().size();
   s.send("bg\r");
   ASSERT_TRUE(s.waitForOutput("$ ", before)) << s.describe();
-  s.readFor(std::chrono::milliseconds(500));
-  EXPECT_EQ(s.sttySettings(), shellSettings) << "continued in the background\n"
-                                             << s.sttyDescription();
-  EXPECT_EQ(s.output().find("\x1b", before), std::string::npos) << "drawn from the background\n"
-                                                                << s.describe();
+  expectLeftToTheShell(before, "continued in the background");
 
   s.send("fg\r");
   ASSERT_TRUE(s.waitFor([&] { return !rdtest::firstDifference(title, s.screen()); }))
