@@ -38,6 +38,18 @@ ScreenPicture::ScreenPicture(ScreenWriter& writer, TerminalEncoding encoding, in
 }
 
 PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
+  // The most frequent text of all, the echo of a typed key: one glyph of one
+  // column in the cursor's row.
+  if (shiftJis.size() == 1 && !pendingWrap_) {
+    const auto b = static_cast<unsigned char>(shiftJis[0]);
+    if (!isControl(b) && !isLeadByte(b)) {
+      Cell& cell = *drawing(cursorRow(), column_, 1);
+      cell = Cell{{shiftJis[0], '\0'}, 1, Shape::Single, pen_};
+      out_ += shiftJis[0];
+      advance(1, 1);
+      return lastGlyph_;
+    }
+  }
   text_ = shiftJis;
   textSent_ = 0;
   constant_ = source == TextSource::Constant;
@@ -330,7 +342,7 @@ void ScreenPicture::sendText(std::size_t at) {
   textSent_ = at;
   if (piece.empty()) return;
   // A short piece costs less to convert with the rest than to look up.
-  if (!constant_ || piece.size() < KeptTexts<std::string>::kShortest) {
+  if (!constant_ || piece.size() < ScreenWriter::kShortestKept) {
     out_.append(piece);
     return;
   }

@@ -222,7 +222,8 @@ class ScreenPicture : public ScreenRedraw {
   std::string_view text_;
   std::size_t textSent_ = 0;
   bool constant_ = false;
-  KeptTexts<Kept> kept_;
+  // A text of a few glyphs already costs more to draw than to look up.
+  KeptTexts<Kept, 8> kept_;
   int height_ = 0;  // the rows in use; those below stay blank
   // As many rows as the terminal ever had; a deque, so that growing it
   // leaves the rows where they are.

@@ -10,15 +10,15 @@
 
 namespace retinadiag {
 
-template <class Made>
+// Shortest: the shortest text kept, below which working on a text costs no
+// more than looking it up.
+template <class Made, std::size_t Shortest>
 class KeptTexts {
  public:
-  // The shortest text kept.
-  static constexpr std::size_t kShortest = 32;
+  static constexpr std::size_t kShortest = Shortest;
 
   // Where what is made of `text` is kept (still as constructed when it is
-  // to be made); nullptr when the text is not kept: too short (a key's echo,
-  // a number, a sequence cost no more to work on than to look up), sent from
+  // to be made); nullptr when the text is not kept: too short, sent from
   // there for the first time (in a session of one pass each text is, and
   // keeping it costs more than working on it once), or changed since (a
   // place whose bytes change would be made anew each time).

@@ -27,6 +27,9 @@ class ScreenWriter : public ByteSink {
   ScreenWriter(ByteSink& terminal, TerminalEncoding encoding)
       : terminal_(terminal), encoding_(encoding) {}
 
+  // Pieces shorter than this are converted each time.
+  static constexpr std::size_t kShortestKept = 32;
+
   void write(std::string_view shiftJis) override;
   // Bytes of a constant text, as they stand in it.
   void writeConstant(std::string_view shiftJis);
@@ -40,7 +43,7 @@ class ScreenWriter : public ByteSink {
   // What one write makes; grown as needed.
   std::vector<char> out_;
   // Pieces of constant texts converted once, by where they stand.
-  KeptTexts<std::string> kept_;
+  KeptTexts<std::string, kShortestKept> kept_;
 };
 
 }  // namespace retinadiag
