@@ -110,6 +110,19 @@ TEST(Navigation, KeysLeadToScreens) {
        "nn" + kFirst + kAnalysis + "n.\rnn" + kSecond + kAnalysis + "n.\rxb",
        "Title Question Input Review Table Closing Title Question Input Review Table Closing "
        "Title Closing"},
+      // Two wrong keys use up the first clearing. The input's clearing point
+      // runs the input twice; in between a table stores two expert copies,
+      // whose record points draw the rows again over the title. The wrong key
+      // after the second input resumes the main loop's restart: its clearing
+      // leaves a point whose next wrong key removes those copies, so the last
+      // table has one copy only and a wrong key goes on into the input.
+      {"a main-loop restart resumed after several passes runs its clearing: no older expert "
+       "copies come back over the title",
+       "xxnn" + kFirst + "x" + kSecond + kAnalysis + "n.\r" + "xbn.\r" + "xnbn.\r" +
+           "xbn.\rxbn.\rxbn.\r" + "x" + kThird + "x" + "xxnn" + kFirst + kAnalysis + "n.\rx",
+       "Title Title Title Question Input Input Review Table Closing Title Closing "
+       "Title Table Closing Title Closing Title Closing Title Closing Title Input Title "
+       "Title Title Question Input Review Table Closing Title Input Abort"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
