@@ -216,19 +216,30 @@ void ScreenPicture::drawKept(Kept& kept) {
     kept.pen = pen_;
   }
   for (const Run& run : kept.runs) {
-    int fits = 0;
     if (run.cellsTo > run.cellsFrom) {
-      fits = std::min(run.width, room());
+      // Row by row: what does not fit goes on to the next, as drawGlyph()
+      // would take it there.
       const Cell* from = kept.cells.data() + run.cellsFrom;
-      if (fits < run.width && from[fits].shape == Shape::RightHalf) --fits;
-      if (fits > 0) {
-        Cell* cell = drawing(cursorRow(), column_, fits);
-        std::memcpy(static_cast<void*>(cell), from, static_cast<std::size_t>(fits) * sizeof(Cell));
-        advance(fits, from[fits - 1].shape == Shape::RightHalf ? 2 : 1);
+      int left = run.width;
+      while (left > 0) {
+        int fits = std::min(left, room());
+        if (fits < left && from[fits].shape == Shape::RightHalf) --fits;
+        if (fits > 0) {
+          Cell* cell = drawing(cursorRow(), column_, fits);
+          std::memcpy(static_cast<void*>(cell), from,
+                      static_cast<std::size_t>(fits) * sizeof(Cell));
+          advance(fits, from[fits - 1].shape == Shape::RightHalf ? 2 : 1);
+          from += fits;
+          left -= fits;
+        }
+        if (left == 0) break;
+        insert(run.to - static_cast<std::size_t>(left), kLineBreak);
+        control('\r');
+        control('\n');
       }
+      continue;
     }
-    const std::size_t start = run.from + static_cast<std::size_t>(fits);
-    if (start == run.to) continue;
+    const std::size_t start = run.from;
     // Most often the line break between two of the text's lines.
     if (run.to - start == 2 && text_[start] == '\r' && text_[start + 1] == '\n') {
       control('\r');
