@@ -1,5 +1,5 @@
-#include "questionnaire/questionnaire.hpp"
 #include "questionnaire/answer_input_texts.hpp"
+#include "questionnaire/questionnaire.hpp"
 
 namespace retinadiag {
 

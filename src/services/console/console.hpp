@@ -6,10 +6,10 @@
 
 #include <string_view>
 
-#include "services/terminal/sequences.hpp"
 #include "services/console/screen_picture.hpp"
 #include "services/encoding/byte_sink.hpp"
 #include "services/reader/term.hpp"
+#include "services/terminal/sequences.hpp"
 
 namespace retinadiag {
 

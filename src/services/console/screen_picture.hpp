@@ -43,12 +43,12 @@
 #include <string_view>
 #include <vector>
 
-#include "services/terminal/sequences.hpp"
-#include "services/terminal/kept_texts.hpp"
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
+#include "services/terminal/kept_texts.hpp"
 #include "services/terminal/screen_redraw.hpp"
 #include "services/terminal/screen_writer.hpp"
+#include "services/terminal/sequences.hpp"
 
 namespace retinadiag {
 
