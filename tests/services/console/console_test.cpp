@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+#include "flow/program.hpp"
 #include "in_process/in_process.hpp"
 #include "services/console/console.hpp"
+#include "services/console/console_stack.hpp"
 #include "services/terminal/screen_writer.hpp"
 #include "support/program_run.hpp"
 
@@ -84,6 +86,42 @@ TEST(Console, EachOperationSendsItsSequence) {
       sent += piece;
     }
     EXPECT_EQ(rdtest::printable(sent), rdtest::printable(c.sent));
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The fuzz target runs the program again and again on one stack, reset in
+// between: a reset stack must run as a new one, whatever the run before it
+// left (an input ended inside an entry, type-ahead, attributes in force, a
+// screen scrolled, texts kept).
+TEST(ConsoleStack, ResetRunsAsNew) {
+  const std::string before[] = {
+      "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnb",             // at the case choice
+      "nn0.5 0.6.\n0.",                                               // in an entry
+      "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnbn.\nnnx\x0c",  // past a pass, Ctrl-L
+      "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnbm. xyz\n",  // ended, keys left in the line
+  };
+  const std::string after = "nn0.8.\n0.6.\n0.4.\n1.0.\n0.9.\n0.5.\npemo.\nnnbm.\n";
+  for (TerminalEncoding encoding : {TerminalEncoding::Utf8, TerminalEncoding::ShiftJis}) {
+    rdtest::ScriptedKeys keys(after);
+    rdtest::CollectedOutput fresh;
+    ConsoleStack<> newStack({keys, fresh, encoding});
+    runProgram(newStack.io(), rdtest::sourceWording());
+    for (const std::string& first : before) {
+      SCOPED_TRACE(rdtest::printable(first));
+      rdtest::ScriptedKeys typed(first);
+      rdtest::CollectedOutput output;
+      ConsoleStack<> stack({typed, output, encoding});
+      runProgram(stack.io(), rdtest::sourceWording());
+      typed.reset(after);
+      output.clear();
+      stack.reset();
+      runProgram(stack.io(), rdtest::sourceWording());
+      EXPECT_EQ(rdtest::printable(output.bytes()), rdtest::printable(fresh.bytes()));
+    }
   }
 }
 
