@@ -203,15 +203,19 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
     // The loop's store and points are freed by now, so the texts can be written.
     message = kOutOfMemoryText;
   }
+  // The texts are drawn as made ones, so that nothing is kept of them: the
+  // way out needs no memory of its own.
   try {
     io.console.writeMade(message);
-    io.console.writeText(wording.abortText);
+    io.console.writeMade(wording.abortText);
     io.console.setAttributes(kWhite);
     // The shell's prompt then starts on a row of its own.
     io.console.newLine();
     io.console.flush();
   } catch (const AbortExit&) {
     // A second keyboard break while the text is written: it ends all the same.
+  } catch (const std::bad_alloc&) {
+    // No room even for what is sent: it ends all the same.
   }
   // White is not every terminal's own colour: the shell's prompt comes in
   // the terminal's colours.
@@ -219,6 +223,7 @@ int runProgram(ConsoleIo& io, const Wording& wording) {
     io.console.setAttributes(kAllOff);
     io.console.flush();
   } catch (const AbortExit&) {
+  } catch (const std::bad_alloc&) {
   }
   return 0;
 }
