@@ -178,7 +178,6 @@ int runQuestionnaire(const std::filesystem::path& programDir,
   ConsoleStack<> stack(
       {terminal, terminal, localeEncoding(), size ? size->rows : ScreenPicture::kRows,
        noColour != nullptr && *noColour != '\0' ? Colours::Hidden : Colours::Shown});
-  terminal.attach(stack.picture());
   terminal.enterRawMode();
   int status = runProgram(stack.io(), wording);
   terminal.restore();

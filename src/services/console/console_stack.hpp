@@ -49,8 +49,6 @@ class ConsoleStack {
     keyboard_.reset();
     io_.line = {};
   }
-  // What the terminal calls to draw the screen again.
-  ScreenPicture& picture() { return picture_; }
 
  private:
   ScreenWriter writer_;

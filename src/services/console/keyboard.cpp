@@ -38,13 +38,16 @@ int Keyboard::readKey(KeyboardLine& line) {
         break;
       case Key::Kind::Control:
         if (key.byte == kKeyboardBreak) throw AbortExit{};
-        if (key.byte == kRedrawKey) screen_.redraw();
+        if (key.byte == kRedrawKey) drawAgain(0);
         if (key.byte == '\t' || key.byte == '\b' || key.byte == '\a')
           console_.putChar(static_cast<char>(key.byte));
         break;
       case Key::Kind::Glyph:
         console_.writeMade(key.glyph);
         if (key.glyph != " ") return static_cast<unsigned char>(key.glyph[0]);
+        break;
+      case Key::Kind::Redraw:
+        drawAgain(key.rows);
         break;
       case Key::Kind::Sequence:
       case Key::Kind::Invalid:
@@ -66,6 +69,10 @@ void Keyboard::readLine(KeyboardLine& line) {
       break;
     }
     if (key.kind == Key::Kind::Enter) break;
+    if (key.kind == Key::Kind::Redraw) {
+      drawAgain(key.rows);
+      continue;
+    }
     if (key.kind == Key::Kind::Control) {
       if (key.byte == kKeyboardBreak) throw AbortExit{};
       if (key.byte == kEndOfInputByte) {
@@ -76,7 +83,7 @@ void Keyboard::readLine(KeyboardLine& line) {
         eraseLast(line);
         continue;
       }
-      if (key.byte == kRedrawKey) screen_.redraw();
+      if (key.byte == kRedrawKey) drawAgain(0);
       if (key.byte != '\t') continue;
       key.glyph.assign(1, '\t');
     } else if (key.kind == Key::Kind::Invalid) {
@@ -96,6 +103,11 @@ void Keyboard::readLine(KeyboardLine& line) {
   // The console answers Enter with CR; the LF brings the cursor to the next row.
   console_.newLine();
   line.bytes += "\r\n";
+}
+
+void Keyboard::drawAgain(int rows) {
+  if (rows != 0) screen_.resize(rows);
+  screen_.redraw();
 }
 
 void Keyboard::echo(const std::string& glyph) {

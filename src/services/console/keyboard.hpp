@@ -2,7 +2,8 @@
 // which readTerm gets its lines. Both echo what is typed themselves, so a
 // session replayed from a pipe or file shows just what the typed one showed.
 // Only printable glyphs, Enter, TAB, BS and BEL are ever echoed. Ctrl-L at a
-// key wait or in a line draws the screen again and is kept nowhere.
+// key wait or in a line draws the screen again and is kept nowhere; so does
+// the terminal's word that the screen is to be drawn again.
 #pragma once
 
 #include <vector>
@@ -42,6 +43,9 @@ class Keyboard : public LineEditor {
     int width;          // columns to blank when it is erased; 0 for a TAB
   };
 
+  // As the terminal asks, after a continue or a window change: told its
+  // height first where it changed (0: the same).
+  void drawAgain(int rows);
   void echo(const std::string& glyph);
   void eraseLast(KeyboardLine& line);
   void moveTo(ScreenCell cell);

@@ -46,7 +46,6 @@
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
 #include "services/terminal/kept_texts.hpp"
-#include "services/terminal/screen_redraw.hpp"
 #include "services/terminal/screen_writer.hpp"
 #include "services/terminal/sequences.hpp"
 
@@ -72,7 +71,7 @@ struct PlacedGlyph {
 // of it. A made one (a number, a message, an echo) is drawn once.
 enum class TextSource { Constant, Made };
 
-class ScreenPicture : public ScreenRedraw {
+class ScreenPicture {
  public:
   static constexpr int kRows = 25;
   static constexpr int kColumns = 80;
@@ -104,11 +103,11 @@ class ScreenPicture : public ScreenRedraw {
 
   // Sends the whole screen again, cursor and attributes in force included;
   // the picture stays as it is.
-  void redraw() override;
+  void redraw();
   // The terminal's new height. Shorter, it keeps the cursor's row in sight
   // as terminals do: the rows above it that no longer fit go as in
   // scrolling. Taller, blank rows come below.
-  void resize(int rows) override;
+  void resize(int rows);
 
   // Where the cursor stands (before a pending wrap is carried out).
   ScreenCell cursor() const { return {row_ + scrolled_, column_}; }

@@ -10,6 +10,10 @@ Key glyphKey(std::string bytes) {
   return key;
 }
 
+// What nextByte() gives at the start of a key when the screen is to be drawn
+// again.
+constexpr int kRedrawWanted = -3;
+
 Key kindKey(Key::Kind kind, unsigned char byte = 0) {
   Key key;
   key.kind = kind;
@@ -29,20 +33,25 @@ bool isPrintableGlyph(const std::string& sjis) {
 
 }  // namespace
 
-int KeyDecoder::nextByte() {
+int KeyDecoder::nextByte(bool keyStart) {
   if (putBack_ != -2) {
     int b = putBack_;
     putBack_ = -2;
     return b;
   }
-  if (next_ == size_) {
+  while (next_ == size_) {
     if (ended_) return -1;
     size_ = source_.read(buffer_, sizeof buffer_);
     next_ = 0;
-    if (size_ == 0) {
+    if (size_ != 0) break;
+    ByteSource::Redraw redraw = source_.takeRedraw();
+    if (!redraw.wanted) {
       ended_ = true;
       return -1;
     }
+    redraw_.wanted = true;
+    if (redraw.rows != 0) redraw_.rows = redraw.rows;
+    if (keyStart) return kRedrawWanted;
   }
   return static_cast<unsigned char>(buffer_[next_++]);
 }
@@ -53,7 +62,13 @@ Key KeyDecoder::next() {
     return escape();
   }
   for (;;) {
-    int b = nextByte();
+    int b = redraw_.wanted ? kRedrawWanted : nextByte(true);
+    if (b == kRedrawWanted) {
+      Key key = kindKey(Key::Kind::Redraw);
+      key.rows = redraw_.rows;
+      redraw_ = {};
+      return key;
+    }
     bool afterCr = afterCr_;
     afterCr_ = false;
     if (b < 0) return kindKey(Key::Kind::End);

@@ -5,7 +5,8 @@
 // ESC [ ... or ESC O x sequence of an arrow or function key, a whole control
 // string (OSC, DCS, SOS, PM, APC, up to its terminator) as one Sequence
 // (all decoded by their grammar, without timers), a byte sequence that is no
-// glyph, or the end of the input.
+// glyph, the terminal's word that the screen is to be drawn again, or the
+// end of the input.
 #pragma once
 
 #include <cstddef>
@@ -17,16 +18,28 @@ namespace retinadiag {
 
 class ByteSource {
  public:
+  // The screen to be drawn again (after a continue, after the window changed
+  // to a size the screens fit in), and the terminal's height then; 0 when it
+  // is the same.
+  struct Redraw {
+    bool wanted = false;
+    int rows = 0;
+  };
+
   virtual ~ByteSource() = default;
-  // Reads at least one byte, waiting if needed; 0 at the end of the input.
+  // Reads at least one byte, waiting if needed; 0 when none came: at the end
+  // of the input, or when the screen is to be drawn again.
   virtual std::size_t read(char* buffer, std::size_t size) = 0;
+  // After a read that gave no byte, which of the two it was.
+  virtual Redraw takeRedraw() { return {}; }
 };
 
 struct Key {
-  enum class Kind { Glyph, Enter, Control, Sequence, Invalid, End };
+  enum class Kind { Glyph, Enter, Control, Sequence, Invalid, Redraw, End };
   Kind kind = Kind::End;
   std::string glyph;       // Glyph: its one or two Shift-JIS bytes
   unsigned char byte = 0;  // Control: the byte
+  int rows = 0;            // Redraw: the terminal's new height; 0: the same
 };
 
 class KeyDecoder {
@@ -40,11 +53,14 @@ class KeyDecoder {
     size_ = next_ = 0;
     putBack_ = -2;
     afterCr_ = ended_ = escapeNext_ = false;
+    redraw_ = {};
   }
 
  private:
-  // The next byte, or -1 at the end of the input.
-  int nextByte();
+  // The next byte, or -1 at the end of the input. At the start of a key, -3
+  // when the screen is to be drawn again; inside one, that waits until the
+  // key is whole.
+  int nextByte(bool keyStart = false);
   void putBack(int byte) { putBack_ = byte; }
   Key escape();
   void controlString(bool bellEnds);
@@ -59,7 +75,8 @@ class KeyDecoder {
   int putBack_ = -2;      // -2: none
   bool afterCr_ = false;  // an LF right after CR belongs to the same Enter
   bool ended_ = false;
-  bool escapeNext_ = false;  // an ESC that ended a control string starts the next key
+  bool escapeNext_ = false;    // an ESC that ended a control string starts the next key
+  ByteSource::Redraw redraw_;  // asked for inside a key
 };
 
 }  // namespace retinadiag

@@ -319,7 +319,7 @@ void PosixTerminal::actOnSignals() {
     pendingSignal[SIGCONT] = 0;
     if (raw_) applyRawMode();
     // The shell has written over the screen meanwhile.
-    redrawWanted_ = outputIsTerminal();
+    redraw_.wanted = redraw_.wanted || outputIsTerminal();
     tooSmallShown_ = false;
   }
   if (pendingSignal[SIGWINCH]) {
@@ -368,8 +368,7 @@ void PosixTerminal::takeWindowSize() {
     return;
   }
   tooSmall_.reset();
-  redrawWanted_ = true;
-  newRows_ = size->rows;
+  redraw_ = {true, size->rows};
 }
 
 // Attributes off, the window cleared and the words of the start-up's
@@ -394,12 +393,10 @@ void PosixTerminal::showTooSmall() {
   write(notice);
 }
 
-// Here, where no output of the program's is under way.
-void PosixTerminal::drawAgainIfWanted() {
-  if (newRows_ != 0 && screen_) screen_->resize(newRows_);
-  newRows_ = 0;
-  if (redrawWanted_ && screen_) screen_->redraw();
-  redrawWanted_ = false;
+ByteSource::Redraw PosixTerminal::takeRedraw() {
+  Redraw taken = redraw_;
+  redraw_ = {};
+  return taken;
 }
 
 // Waits for input (or, with `forInput` false, for a signal only), the
@@ -430,7 +427,8 @@ std::size_t PosixTerminal::read(char* buffer, std::size_t size) {
       if (wait(false) == Waited::Failed) return 0;
       continue;
     }
-    drawAgainIfWanted();
+    // The keyboard draws the screen again, then reads on.
+    if (redraw_.wanted) return 0;
     if (!inputWaiting()) flush();  // the screen goes out before the wait
     Waited waited = wait(true);
     if (waited == Waited::Signal) continue;

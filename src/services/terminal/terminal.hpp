@@ -10,7 +10,8 @@
 // ends or stops the program (those signals, a crash) it first sends the bytes
 // given to leaveWith(). SIGINT from outside is a keyboard break. After a
 // continue (SIGCONT), and after SIGWINCH when the window is large enough for
-// the screens, the attached screen is drawn again on a terminal output. The handlers
+// the screens, a read gives no byte and the word that the screen is to be
+// drawn again on a terminal output (the keyboard draws it). The handlers
 // only record the signal; read() and write() act on it. A signal that was
 // ignored at start stays ignored.
 //
@@ -40,7 +41,6 @@
 
 #include "services/encoding/byte_sink.hpp"
 #include "services/terminal/key_decoder.hpp"
-#include "services/terminal/screen_redraw.hpp"
 #include "services/terminal/terminal_size.hpp"
 
 namespace retinadiag {
@@ -78,13 +78,12 @@ class PosixTerminal : public ByteSource, public ByteSink {
   // At most 15 bytes sent after the last output when a signal ends or stops
   // the program.
   void leaveWith(std::string_view bytes);
-  // What draws the screen again, at the next wait for input, after a stop
-  // and when the window has changed to a size the screens fit in (told the
-  // new height first).
-  void attach(ScreenRedraw& screen) { screen_ = &screen; }
 
-  // Throws AbortExit on SIGINT, EndedBySignal on a signal that ends.
+  // Throws AbortExit on SIGINT, EndedBySignal on a signal that ends. Gives
+  // no byte, and the screen to be drawn again, after a continue and after
+  // the window changed to a size the screens fit in.
   std::size_t read(char* buffer, std::size_t size) override;
+  Redraw takeRedraw() override;
   // Holds the bytes; sends what is held first when they do not fit.
   void write(std::string_view bytes) override;
   // Sends what is held. Throws EndedBySignal or TerminalError when nobody
@@ -103,7 +102,6 @@ class PosixTerminal : public ByteSource, public ByteSink {
   [[noreturn]] void endBy(int signal);
   void takeWindowSize();
   void showTooSmall();
-  void drawAgainIfWanted();
   Waited wait(bool forInput);
 
   bool inputIsTerminal_ = false;
@@ -111,9 +109,7 @@ class PosixTerminal : public ByteSource, public ByteSink {
   // A reader gone ends the program by SIGPIPE, unless it was ignored at start.
   bool endByPipeSignal_ = true;
   termios saved_{};
-  ScreenRedraw* screen_ = nullptr;
-  bool redrawWanted_ = false;
-  int newRows_ = 0;                       // the height of a window that changed size; 0: unchanged
+  Redraw redraw_;                         // the screen to be drawn again, with a new height or 0
   std::optional<TerminalSize> tooSmall_;  // a window the screens do not fit in
   bool tooSmallShown_ = false;            // ... and the window says so
 };

@@ -31,10 +31,77 @@ std::string describe(const Key& key) {
       return "sequence";
     case Key::Kind::Invalid:
       return "invalid";
+    case Key::Kind::Redraw:
+      return "redraw " + std::to_string(key.rows);
     case Key::Kind::End:
       return "end";
   }
   return "?";
+}
+
+// Keys given in pieces, and between the pieces the terminal's word that the
+// screen is to be drawn again (with a height, or 0 for the same one).
+class PiecesWithRedraws : public retinadiag::ByteSource {
+ public:
+  struct Piece {
+    std::string bytes;
+    int redrawRows;  // after the bytes; -1: none
+  };
+  explicit PiecesWithRedraws(std::vector<Piece> pieces) : pieces_(std::move(pieces)) {}
+
+  std::size_t read(char* buffer, std::size_t size) override {
+    if (redrawNext_) return 0;
+    if (next_ == pieces_.size()) return 0;
+    const Piece& piece = pieces_[next_++];
+    std::size_t n = std::min(size, piece.bytes.size());
+    std::copy_n(piece.bytes.data(), n, buffer);
+    redrawNext_ = piece.redrawRows >= 0;
+    rows_ = piece.redrawRows;
+    return n;
+  }
+  Redraw takeRedraw() override {
+    if (!redrawNext_) return {};
+    redrawNext_ = false;
+    return {true, rows_};
+  }
+
+ private:
+  std::vector<Piece> pieces_;
+  std::size_t next_ = 0;
+  bool redrawNext_ = false;
+  int rows_ = 0;
+};
+
+// The terminal asks for the screen between keys: the ask comes as a key of
+// its own there, and one that comes inside a key waits until it is whole.
+TEST(KeyDecoder, RedrawComesBetweenKeys) {
+  struct Case {
+    const char* why;
+    std::vector<PiecesWithRedraws::Piece> pieces;
+    std::vector<std::string> keys;
+  } cases[] = {
+      {"between two glyphs, with a new height", {{"a", 30}, {"b", -1}},
+       {"glyph a", "redraw 30", "glyph b", "end"}},
+      {"the same height", {{"a", 0}, {"b", -1}}, {"glyph a", "redraw 0", "glyph b", "end"}},
+      {"inside an arrow key's sequence: after it", {{"\x1b[", 0}, {"A", -1}},
+       {"sequence", "redraw 0", "end"}},
+      {"inside a UTF-8 glyph: after it", {{"\xe3\x81", 24}, {"\x82x", -1}},
+       {"glyph " + rdtest::printable(toShiftJis("あ")), "redraw 24", "glyph x", "end"}},
+      {"two before a key: one, at the last height", {{"", 30}, {"", 0}, {"z", -1}},
+       {"redraw 30", "redraw 0", "glyph z", "end"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    PiecesWithRedraws source(c.pieces);
+    KeyDecoder decoder(source, TerminalEncoding::Utf8);
+    std::vector<std::string> keys;
+    for (;;) {
+      Key key = decoder.next();
+      keys.push_back(describe(key));
+      if (key.kind == Key::Kind::End) break;
+    }
+    EXPECT_EQ(keys, c.keys);
+  }
 }
 
 std::vector<std::string> keysOf(std::string_view bytes, TerminalEncoding encoding,
