@@ -1,8 +1,8 @@
 // The fuzzy analysis through the running program and libvterm: the review,
 // the agreement table against the ophthalmologist's expected degrees, the
 // case choice with its advice, the closing answer, and the table drawn again
-// when a later record is resumed. Constant texts come from the design's table
-// (support/design_texts), the short texts from data/retinadiag-texts.toml
+// when a later record is resumed. Constant texts come from the table of expected
+// texts (support/design_texts), the short texts from data/retinadiag-texts.toml
 // (support/shipped_texts).
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The answer input: the six degrees in two groups, the removal of each group,
 // the end lines and the name, and what the keys at its end do to the stored
 // answers. Screens are read through libvterm; constant texts come from the
-// design's table (support/design_texts), the short texts from
+// table of expected texts (support/design_texts), the short texts from
 // data/retinadiag-texts.toml (support/shipped_texts).
 #include <gtest/gtest.h>
 
@@ -28,8 +28,8 @@ std::string shown(std::string text) {
   text.erase(text.find_last_not_of(' ') + 1);
   return text;
 }
-// "☆" is one column wide on this terminal; the program keeps the design's
-// two columns by leaving the column after it blank.
+// "☆" is one column wide on this terminal; the program keeps its two
+// columns of the Shift-JIS console by leaving the column after it blank.
 std::string keyLine(const char* name) {
   const std::string text = designText(name);
   return text.substr(0, 3) + " " + shown(text.substr(3));

@@ -1,5 +1,6 @@
-// The constant texts as bytes: each expectation is the design's text,
-// encoded to Shift-JIS with iconv; a single byte astray breaks the layout.
+// The constant texts as bytes: each expectation is the expected text
+// written out in UTF-8 (support/design_texts), encoded to Shift-JIS with iconv; a single byte
+// astray breaks the layout.
 #include <gtest/gtest.h>
 
 #include <map>
@@ -64,7 +65,8 @@ TEST(ScreenTexts, BytesAreTheShiftJisOfTheDesign) {
     EXPECT_EQ(rdtest::printable(program[text.name]), rdtest::printable(toShiftJis(text.utf8)));
     program.erase(text.name);
   }
-  for (const auto& [name, bytes] : program) ADD_FAILURE() << name << " is not in the design";
+  for (const auto& [name, bytes] : program)
+    ADD_FAILURE() << name << " is not among the expected texts";
 }
 
 // The title's last line ends in a credit of exactly 20 columns chosen by the

@@ -1,4 +1,4 @@
-// The program's constant texts as the screens' design gives them, in UTF-8:
+// The program's constant texts as the screens are to show them, in UTF-8:
 // the one place tests take an expected text from. Each is written out from
 // its description ("5 spaces, then 46 '='"), never from the program's own
 // texts files, and encoded to Shift-JIS with iconv where bytes are compared.

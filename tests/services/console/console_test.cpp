@@ -1,5 +1,5 @@
 // The console operations as the bytes the terminal gets for them, each
-// display attribute its SGR numbers from the screens' design (0 all off, 32
+// display attribute its SGR numbers as the screens use them (0 all off, 32
 // green, 33 yellow, 36 cyan, 37 white, 43 yellow background, 5;36 blinking
 // cyan, 5;35 the blinking magenta highlight), and without colours what
 // stands in for them.
