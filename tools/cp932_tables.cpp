@@ -16,7 +16,7 @@
 #include <string_view>
 
 #include "iconv_conversion.hpp"
-// The rows of lead bytes are those the terminal's lookup counts.
+// The rows of lead bytes are those the encoding library's lookup counts.
 #include "services/encoding/encoding.hpp"
 
 namespace {

@@ -438,29 +438,30 @@ ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
   return &row.cells[first];
 }
 
-void ScreenPicture::appendSequence(int number, char final) {
-  char digits[12];
-  out_ += kControlSequence;
+void ScreenPicture::appendNumber(int number) {
+  char digits[12];  // a sign and ten digits
   out_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
+}
+
+void ScreenPicture::appendSequence(int number, char final) {
+  out_ += kControlSequence;
+  appendNumber(number);
   out_ += final;
 }
 
 void ScreenPicture::appendSequence(int first, int second, char final) {
-  char digits[12];
   out_ += kControlSequence;
-  out_.append(digits, std::to_chars(digits, digits + sizeof digits, first).ptr);
+  appendNumber(first);
   out_ += kParameterSeparator;
-  out_.append(digits, std::to_chars(digits, digits + sizeof digits, second).ptr);
+  appendNumber(second);
   out_ += final;
 }
 
 void ScreenPicture::appendCodes(const SgrList& codes) {
-  char digits[4];
   out_ += kControlSequence;
   for (std::size_t k = 0; k < codes.count; ++k) {
     if (k != 0) out_ += kParameterSeparator;
-    out_.append(digits,
-                std::to_chars(digits, digits + sizeof digits, sgrNumber(codes.codes[k])).ptr);
+    appendNumber(sgrNumber(codes.codes[k]));
   }
   out_ += kAttributesFinal;
 }

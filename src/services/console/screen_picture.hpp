@@ -204,6 +204,7 @@ class ScreenPicture {
     return column <= shown.drawn ? shown.cells[static_cast<std::size_t>(column - 1)] : shown.blank;
   }
 
+  void appendNumber(int number);
   void appendSequence(int number, char final);
   void appendSequence(int first, int second, char final);
   void appendCodes(const SgrList& codes);
