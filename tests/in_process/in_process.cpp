@@ -8,6 +8,12 @@ const retinadiag::Wording& sourceWording() {
   return wording;
 }
 
+void runWith(retinadiag::ByteSource& keys, retinadiag::ByteSink& output,
+             retinadiag::TerminalEncoding encoding, const retinadiag::Wording& wording) {
+  retinadiag::ConsoleStack<> stack({keys, output, encoding});
+  retinadiag::runProgram(stack.io(), wording);
+}
+
 InProcessRun runSession(std::string_view keys, retinadiag::TerminalEncoding encoding,
                         std::size_t chunk, const retinadiag::Wording& wording) {
   CollectedOutput output;

@@ -75,15 +75,10 @@ class NotingKeys : public ScriptedKeys {
 const retinadiag::Wording& sourceWording();
 
 // The program wired to the given keys and output, as on a terminal of the
-// given encoding, with the given short texts; KeyboardType lets a harness
-// watch the line editor.
-template <class KeyboardType = retinadiag::Keyboard>
+// given encoding, with the given short texts.
 void runWith(retinadiag::ByteSource& keys, retinadiag::ByteSink& output,
              retinadiag::TerminalEncoding encoding = retinadiag::TerminalEncoding::Utf8,
-             const retinadiag::Wording& wording = sourceWording()) {
-  retinadiag::ConsoleStack<KeyboardType> stack({keys, output, encoding});
-  retinadiag::runProgram(stack.io(), wording);
-}
+             const retinadiag::Wording& wording = sourceWording());
 
 struct InProcessRun {
   std::string output;     // everything written
