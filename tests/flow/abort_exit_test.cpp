@@ -116,7 +116,8 @@ TEST(MemoryRunningOut, UnderAnAddressSpaceLimitAtATerminal) {
 }
 
 // Under every address-space limit from where the program cannot even be
-// loaded up to where it starts: refused by the loader, started, or told
+// loaded up to where it starts: refused by the loader, started (and perhaps
+// ended by the abort exit when memory runs out on the title), or told
 // "not enough memory" with exit status 1; never a bare exception name nor
 // std::terminate. In Japanese once the locale has room to load.
 TEST(MemoryRunningOut, AtStartUnderAnAddressSpaceLimit) {
@@ -150,7 +151,13 @@ TEST(MemoryRunningOut, AtStartUnderAnAddressSpaceLimit) {
     EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.describe();
     EXPECT_EQ(r.err.find("bad_alloc"), std::string::npos) << r.describe();
     if (r.status.exitedWith(0)) {
-      EXPECT_NE(r.out.find(rdtest::designText("TitlePromptText")), std::string::npos)
+      // Started: the title, or memory ran out while it was drawn and the
+      // abort exit ended the questionnaire.
+      const bool ranOutAfterStart =
+          r.out.size() >= kAbortEnd.size() &&
+          r.out.compare(r.out.size() - kAbortEnd.size(), kAbortEnd.size(), kAbortEnd) == 0;
+      EXPECT_TRUE(r.out.find(rdtest::designText("TitlePromptText")) != std::string::npos ||
+                  ranOutAfterStart)
           << r.describe();
       continue;
     }
