@@ -8,8 +8,6 @@ namespace {
 
 constexpr char kStarLead = '\x81', kStarTrail = '\x99';  // ☆ in Shift-JIS
 constexpr int kTabWidth = 8;
-// What is drawn goes to the writer at the latest when this much is waiting.
-constexpr std::size_t kMostWaiting = 64 * 1024;
 // The farthest the redraw goes on by writing blanks or line breaks rather
 // than by moving the cursor: up to here they are the shorter.
 constexpr int kShortestMove = 3;
@@ -31,9 +29,48 @@ std::size_t textLength(const SgrList& codes) {
 
 }  // namespace
 
+void ScreenPicture::Sequence::add(std::string_view part) {
+  std::memcpy(bytes + length, part.data(), part.size());
+  length += part.size();
+}
+
+void ScreenPicture::Sequence::addNumber(int number) {
+  // Room is left for the final byte whatever the number.
+  length = static_cast<std::size_t>(
+      std::to_chars(bytes + length, bytes + sizeof bytes - 1, number).ptr - bytes);
+}
+
+ScreenPicture::Sequence ScreenPicture::sequence(int number, char final) {
+  Sequence made;
+  made.add(kControlSequence);
+  made.addNumber(number);
+  made.add(final);
+  return made;
+}
+
+ScreenPicture::Sequence ScreenPicture::sequence(int first, int second, char final) {
+  Sequence made;
+  made.add(kControlSequence);
+  made.addNumber(first);
+  made.add(kParameterSeparator);
+  made.addNumber(second);
+  made.add(final);
+  return made;
+}
+
+ScreenPicture::Sequence ScreenPicture::sequence(const SgrList& codes) {
+  Sequence made;
+  made.add(kControlSequence);
+  for (std::size_t k = 0; k < codes.count; ++k) {
+    if (k != 0) made.add(kParameterSeparator);
+    made.addNumber(sgrNumber(codes.codes[k]));
+  }
+  made.add(kAttributesFinal);
+  return made;
+}
+
 ScreenPicture::ScreenPicture(ScreenWriter& writer, TerminalEncoding encoding, int rows)
     : writer_(writer), starMoves_(encoding == TerminalEncoding::Utf8) {
-  out_.reserve(4096);
   resize(rows);
 }
 
@@ -45,7 +82,7 @@ PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
     if (!isControl(b) && !isLeadByte(b)) {
       Cell& cell = *drawing(cursorRow(), column_, 1);
       cell = Cell{{shiftJis[0], '\0'}, 1, Shape::Single, pen_};
-      out_ += shiftJis[0];
+      writer_.write(shiftJis);
       advance(1, 1);
       return lastGlyph_;
     }
@@ -61,32 +98,31 @@ PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
     drawEach(0, shiftJis.size());
   sendText(shiftJis.size());
   text_ = {};
-  if (out_.size() >= kMostWaiting) flush();
   return lastGlyph_;
 }
 
 void ScreenPicture::lineBreak() {
-  out_ += kLineBreak;
+  writer_.writeAsIs(kLineBreak);
   control('\r');
   control('\n');
 }
 
 void ScreenPicture::moveTo(int row, int column) {
-  appendSequence(row, column, kCursorPositionFinal);
+  writer_.writeAsIs(sequence(row, column, kCursorPositionFinal));
   row_ = std::clamp(row, 1, height_);
   column_ = std::clamp(column, 1, kColumns);
   pendingWrap_ = false;
 }
 
 void ScreenPicture::cursorUp(int rows) {
-  appendSequence(rows, kCursorUpFinal);
+  writer_.writeAsIs(sequence(rows, kCursorUpFinal));
   row_ = std::max(1, row_ - std::max(1, rows));
   pendingWrap_ = false;
 }
 
 void ScreenPicture::deleteLines(int rows) {
-  appendSequence(rows, kDeleteLinesFinal);
-  out_ += '\r';
+  writer_.writeAsIs(sequence(rows, kDeleteLinesFinal));
+  writer_.writeAsIs('\r');
   int count = std::min(std::max(1, rows), height_ - row_ + 1);
   Row** bottom = rows_.data() + height_;
   std::rotate(rows_.data() + row_ - 1, rows_.data() + row_ - 1 + count, bottom);
@@ -97,7 +133,7 @@ void ScreenPicture::deleteLines(int rows) {
 
 void ScreenPicture::setAttributes(const SgrList& codes) {
   if (codes.count == 0) return;
-  appendCodes(codes);
+  writer_.writeAsIs(sequence(codes));
   for (std::size_t k = 0; k < codes.count; ++k) {
     const Sgr code = codes.codes[k];
     const int number = sgrNumber(code);
@@ -128,8 +164,8 @@ void ScreenPicture::setAttributes(const SgrList& codes) {
 }
 
 void ScreenPicture::clear() {
-  out_ += kClearScreen;
-  out_ += kCursorHome;
+  writer_.writeAsIs(kClearScreen);
+  writer_.writeAsIs(kCursorHome);
   blankRows(rows_.data(), rows_.data() + height_);
   row_ = 1;
   column_ = 1;
@@ -137,19 +173,11 @@ void ScreenPicture::clear() {
 }
 
 void ScreenPicture::flush() {
-  if (out_.empty()) return;
-  try {
-    writer_.write(out_);
-  } catch (...) {
-    // Cut short (a keyboard break during the write): nothing goes twice.
-    out_.clear();
-    throw;
-  }
-  out_.clear();
+  writer_.flush();
 }
 
 void ScreenPicture::reset() {
-  out_.clear();
+  writer_.drop();
   for (Row* row : rows_) {
     row->drawn = 0;
     row->blank = Cell{};
@@ -338,27 +366,24 @@ void ScreenPicture::drawGlyph(std::size_t at, std::size_t length) {
   if (width == 2) cells[1] = Cell{{}, 0, Shape::RightHalf, pen_};
   advance(width, width);
   if (star) {
-    insert(at + length, {});
-    appendSequence(column_, kCursorColumnFinal);
+    insert(at + length, sequence(column_, kCursorColumnFinal));
   }
 }
 
 void ScreenPicture::insert(std::size_t at, std::string_view extra) {
   sendText(at);
-  out_.append(extra);
+  writer_.writeAsIs(extra);
 }
 
 void ScreenPicture::sendText(std::size_t at) {
   const std::string_view piece = text_.substr(textSent_, at - textSent_);
   textSent_ = at;
   if (piece.empty()) return;
-  // A short piece costs less to convert with the rest than to look up.
-  if (!constant_ || piece.size() < ScreenWriter::kShortestKept) {
-    out_.append(piece);
-    return;
-  }
-  flush();
-  writer_.writeConstant(piece);
+  // A short piece costs less to convert than to look up.
+  if (constant_)
+    writer_.writeConstant(piece);
+  else
+    writer_.write(piece);
 }
 
 void ScreenPicture::advance(int width, int lastWidth) {
@@ -438,34 +463,6 @@ ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
   return &row.cells[first];
 }
 
-void ScreenPicture::appendNumber(int number) {
-  char digits[12];  // a sign and ten digits
-  out_.append(digits, std::to_chars(digits, digits + sizeof digits, number).ptr);
-}
-
-void ScreenPicture::appendSequence(int number, char final) {
-  out_ += kControlSequence;
-  appendNumber(number);
-  out_ += final;
-}
-
-void ScreenPicture::appendSequence(int first, int second, char final) {
-  out_ += kControlSequence;
-  appendNumber(first);
-  out_ += kParameterSeparator;
-  appendNumber(second);
-  out_ += final;
-}
-
-void ScreenPicture::appendCodes(const SgrList& codes) {
-  out_ += kControlSequence;
-  for (std::size_t k = 0; k < codes.count; ++k) {
-    if (k != 0) out_ += kParameterSeparator;
-    appendNumber(sgrNumber(codes.codes[k]));
-  }
-  out_ += kAttributesFinal;
-}
-
 SgrList ScreenPicture::codesOf(Pen pen) {
   SgrList codes{Sgr::AllOff};
   if (pen.flags & kBlinkFlag) codes.add(Sgr::Blink);
@@ -475,7 +472,7 @@ SgrList ScreenPicture::codesOf(Pen pen) {
   return codes;
 }
 
-void ScreenPicture::appendPenChange(Pen from, Pen to) {
+ScreenPicture::Sequence ScreenPicture::penChange(Pen from, Pen to) {
   SgrList whole = codesOf(to);
   // Adding to what is in force is shorter where nothing has to be turned off.
   if ((from.flags & ~to.flags) == 0) {
@@ -486,12 +483,9 @@ void ScreenPicture::appendPenChange(Pen from, Pen to) {
       added.add(to.foreground != 0 ? static_cast<Sgr>(to.foreground) : Sgr::DefaultForeground);
     if (to.background != from.background)
       added.add(to.background != 0 ? static_cast<Sgr>(to.background) : Sgr::DefaultBackground);
-    if (added.count != 0 && textLength(added) < textLength(whole)) {
-      appendCodes(added);
-      return;
-    }
+    if (added.count != 0 && textLength(added) < textLength(whole)) return sequence(added);
   }
-  appendCodes(whole);
+  return sequence(whole);
 }
 
 void ScreenPicture::resize(int rows) {
@@ -527,22 +521,22 @@ void ScreenPicture::redraw() {
            !(cell.pen.flags & kReverseFlag);
   };
   // The attributes the terminal has are not known (a stop sends the reset).
-  appendCodes(codesOf(cleared));
-  out_ += kClearScreen;
-  out_ += kCursorHome;
+  std::string out(sequence(codesOf(cleared)));
+  out += kClearScreen;
+  out += kCursorHome;
   Pen drawing = cleared;
   int atRow = 1, atColumn = 1;  // the terminal's cursor; column 81 after one in column 80
   auto goTo = [&](int row, int column) {
     const bool blanksBetween = drawing.background == cleared.background &&
                                !(drawing.flags & kReverseFlag) && atColumn <= kColumns;
     if (row == atRow && column > atColumn && column - atColumn <= kShortestMove && blanksBetween)
-      out_.append(static_cast<std::size_t>(column - atColumn), ' ');
+      out.append(static_cast<std::size_t>(column - atColumn), ' ');
     else if (column == 1 && row > atRow && row - atRow <= kShortestMove)
-      for (int k = atRow; k < row; ++k) out_ += kLineBreak;
+      for (int k = atRow; k < row; ++k) out += kLineBreak;
     else if (row == atRow && atColumn <= kColumns)
-      appendSequence(column, kCursorColumnFinal);
+      out += sequence(column, kCursorColumnFinal);
     else
-      appendSequence(row, column, kCursorPositionFinal);
+      out += sequence(row, column, kCursorPositionFinal);
     atRow = row;
     atColumn = column;
   };
@@ -563,14 +557,14 @@ void ScreenPicture::redraw() {
         wanted.background = cell.pen.background;
         wanted.flags &= static_cast<std::uint8_t>(~kReverseFlag);
       }
-      if (!(wanted == drawing)) appendPenChange(drawing, wanted);
+      if (!(wanted == drawing)) out += penChange(drawing, wanted);
       drawing = wanted;
       if (backgroundOnly)
-        out_ += ' ';
+        out += ' ';
       else
-        out_.append(cell.glyph, cell.length);
+        out.append(cell.glyph, cell.length);
       atColumn = column + (cell.shape == Shape::Single ? 1 : 2);
-      if (cell.shape == Shape::WideMoved) appendSequence(atColumn, kCursorColumnFinal);
+      if (cell.shape == Shape::WideMoved) out += sequence(atColumn, kCursorColumnFinal);
     }
   }
   // A wrap left pending comes back by drawing the glyph that ends the row
@@ -578,17 +572,18 @@ void ScreenPicture::redraw() {
   if (pendingWrap_) {
     int start = at(row_, kColumns).shape == Shape::RightHalf ? kColumns - 1 : kColumns;
     const Cell& cell = at(row_, start);
-    appendSequence(row_, start, kCursorPositionFinal);
-    if (!(cell.pen == drawing)) appendPenChange(drawing, cell.pen);
+    out += sequence(row_, start, kCursorPositionFinal);
+    if (!(cell.pen == drawing)) out += penChange(drawing, cell.pen);
     drawing = cell.pen;
     if (cell.length == 0)
-      out_ += ' ';
+      out += ' ';
     else
-      out_.append(cell.glyph, cell.length);
+      out.append(cell.glyph, cell.length);
   } else if (row_ != atRow || column_ != atColumn) {
     goTo(row_, column_);
   }
-  if (!(pen_ == drawing)) appendPenChange(drawing, pen_);
+  if (!(pen_ == drawing)) out += penChange(drawing, pen_);
+  writer_.write(out);
   flush();
 }
 

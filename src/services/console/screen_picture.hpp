@@ -3,8 +3,9 @@
 //
 // The console draws into it by operation (glyphs of a text, a line break, a
 // cursor move, deleting lines, attributes, clearing). Each operation updates
-// the cells and adds its bytes to what is sent; flush() hands them to the
-// terminal's writer in one piece, before each wait for a key and at the end.
+// the cells and hands its bytes to the terminal's writer, which holds them;
+// flush() has them sent in one piece, before each wait for a key and at the
+// end.
 // Nothing here reads bytes back: the cursor, the attributes in force and the
 // cells follow from the operations alone, so the picture can draw the screen
 // again as it stands (Ctrl-L, a stop and continue, a window that changed
@@ -95,7 +96,7 @@ class ScreenPicture {
   void setAttributes(const SgrList& codes);
   // Cleared in the background colour in force; the cursor at row 1, column 1.
   void clear();
-  // What was drawn goes to the writer now.
+  // What was drawn goes to the terminal now.
   void flush();
   // As made, with nothing drawn or waiting, but the texts kept so far: for
   // a program run again in the same process.
@@ -204,21 +205,30 @@ class ScreenPicture {
     return column <= shown.drawn ? shown.cells[static_cast<std::size_t>(column - 1)] : shown.blank;
   }
 
-  void appendNumber(int number);
-  void appendSequence(int number, char final);
-  void appendSequence(int first, int second, char final);
-  void appendCodes(const SgrList& codes);
+  // A control sequence, made where it is sent from.
+  struct Sequence {
+    // The longest: ESC [, two numbers of up to eleven characters, the
+    // separator and the final byte.
+    char bytes[32];
+    std::size_t length = 0;
+    void add(std::string_view part);
+    void add(char byte) { bytes[length++] = byte; }
+    void addNumber(int number);
+    operator std::string_view() const { return {bytes, length}; }
+  };
+  static Sequence sequence(int number, char final);
+  static Sequence sequence(int first, int second, char final);
+  static Sequence sequence(const SgrList& codes);
   // The shortest sequence from the attributes `from` to `to`.
-  void appendPenChange(Pen from, Pen to);
+  static Sequence penChange(Pen from, Pen to);
   static SgrList codesOf(Pen pen);
 
+  // Holds what the operations sent since the last flush.
   ScreenWriter& writer_;
   bool starMoves_;
-  // What the operations sent since the last flush.
-  std::string out_;
   // The text being drawn, and how much of it was sent. A constant one goes
   // to the writer in pieces of its own, which stay the same from one drawing
-  // to the next; what was sent before it goes first.
+  // to the next.
   std::string_view text_;
   std::size_t textSent_ = 0;
   bool constant_ = false;

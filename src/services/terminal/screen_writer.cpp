@@ -4,11 +4,10 @@ namespace retinadiag {
 
 void ScreenWriter::write(std::string_view shiftJis) {
   if (encoding_ == TerminalEncoding::ShiftJis) {
-    terminal_.write(shiftJis);
+    writeAsIs(shiftJis);
     return;
   }
-  const std::size_t made = convert(shiftJis);
-  terminal_.write({out_.data(), made});
+  held_ += shiftJisToUtf8(shiftJis, room(kMostUtf8PerByte * shiftJis.size()));
 }
 
 void ScreenWriter::writeConstant(std::string_view shiftJis) {
@@ -18,16 +17,24 @@ void ScreenWriter::writeConstant(std::string_view shiftJis) {
     return;
   }
   if (kept->empty()) {
-    const std::size_t made = convert(shiftJis);
-    kept->assign(out_.data(), made);
+    char* made = room(kMostUtf8PerByte * shiftJis.size());
+    kept->assign(made, shiftJisToUtf8(shiftJis, made));
   }
-  terminal_.write(*kept);
+  writeAsIs(*kept);
 }
 
-std::size_t ScreenWriter::convert(std::string_view shiftJis) {
-  if (out_.size() < kMostUtf8PerByte * shiftJis.size())
-    out_.resize(kMostUtf8PerByte * shiftJis.size());
-  return shiftJisToUtf8(shiftJis, out_.data());
+void ScreenWriter::flush() {
+  if (held_ == 0) return;
+  const std::size_t count = held_;
+  // Given up even when the write is cut short (a keyboard break during it):
+  // nothing goes twice.
+  held_ = 0;
+  terminal_.write({bytes_.data(), count});
+}
+
+void ScreenWriter::makeRoom(std::size_t count) {
+  if (held_ + count > kMostHeld) flush();
+  if (held_ + count > bytes_.size()) bytes_.resize(held_ + count);
 }
 
 }  // namespace retinadiag

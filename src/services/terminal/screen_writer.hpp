@@ -1,4 +1,5 @@
-// ScreenWriter: brings the screen picture's Shift-JIS bytes to the terminal.
+// ScreenWriter: holds what the screen picture sends, in the terminal's
+// encoding, and hands it to the terminal in one write at each flush.
 //
 // On a Shift-JIS terminal the bytes go out unchanged. Otherwise each glyph is
 // converted to UTF-8 by table and every byte below 0x80 passes unchanged, so
@@ -12,6 +13,7 @@
 // writer keeps what it became.
 #pragma once
 
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -22,26 +24,52 @@
 
 namespace retinadiag {
 
-class ScreenWriter : public ByteSink {
+class ScreenWriter {
  public:
+  // Room for what is held is made here, at the start: a program that runs
+  // short of memory later can still send its last texts.
   ScreenWriter(ByteSink& terminal, TerminalEncoding encoding)
-      : terminal_(terminal), encoding_(encoding) {}
+      : terminal_(terminal), encoding_(encoding), bytes_(kMostHeld) {}
 
   // Pieces shorter than this are converted each time.
   static constexpr std::size_t kShortestKept = 32;
+  // What is held goes to the terminal at the latest when this much waits.
+  static constexpr std::size_t kMostHeld = 64 * 1024;
 
-  void write(std::string_view shiftJis) override;
+  // Bytes below 0x80 (control sequences, controls), the same in every
+  // encoding.
+  void writeAsIs(std::string_view bytes) {
+    std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
+    held_ += bytes.size();
+  }
+  void writeAsIs(char byte) {
+    *room(1) = byte;
+    ++held_;
+  }
+  // Shift-JIS bytes.
+  void write(std::string_view shiftJis);
   // Bytes of a constant text, as they stand in it.
   void writeConstant(std::string_view shiftJis);
+  // What is held goes to the terminal now.
+  void flush();
+  // What is held is given up: for a program run again in the same process.
+  void drop() { held_ = 0; }
 
  private:
-  // What the bytes become, in out_; returns how many.
-  std::size_t convert(std::string_view shiftJis);
+  // Where `count` more bytes go: what is held is handed over first when
+  // they would take it past kMostHeld, and more room made only for a piece
+  // larger than that.
+  char* room(std::size_t count) {
+    if (held_ + count > bytes_.size()) makeRoom(count);
+    return bytes_.data() + held_;
+  }
+  void makeRoom(std::size_t count);
 
   ByteSink& terminal_;
   TerminalEncoding encoding_;
-  // What one write makes; grown as needed.
-  std::vector<char> out_;
+  // What is held: the first held_ bytes.
+  std::vector<char> bytes_;
+  std::size_t held_ = 0;
   // Pieces of constant texts converted once, by where they stand.
   KeptTexts<std::string, kShortestKept> kept_;
 };

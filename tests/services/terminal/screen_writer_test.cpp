@@ -21,6 +21,7 @@ std::string utf8Of(const std::vector<std::string>& writes) {
   CollectedOutput out;
   ScreenWriter writer(out, TerminalEncoding::Utf8);
   for (const std::string& s : writes) writer.write(s);
+  writer.flush();
   return out.bytes();
 }
 
@@ -57,7 +58,39 @@ TEST(ScreenWriter, ShiftJisTerminalGetsTheBytesUnchanged) {
   ScreenWriter writer(out, TerminalEncoding::ShiftJis);
   std::string bytes = toShiftJis("☆　網膜") + "\x1b[33m\x80";
   writer.write(bytes);
+  writer.flush();
   EXPECT_EQ(out.bytes(), bytes);
+}
+
+// The terminal gets what is held in one write at each flush, and before a
+// piece that would take what is held past the most the writer holds.
+TEST(ScreenWriter, HoldsWhatIsSentUntilTheFlush) {
+  struct CountedWrites : ByteSink {
+    std::vector<std::string> writes;
+    void write(std::string_view bytes) override { writes.emplace_back(bytes); }
+  } out;
+  ScreenWriter writer(out, TerminalEncoding::Utf8);
+  const std::string glyphs = toShiftJis("網膜剥離");  // 8 bytes, 12 in UTF-8
+  writer.writeAsIs("\x1b[2J");
+  writer.write(glyphs);
+  writer.writeConstant(glyphs + glyphs + glyphs + glyphs);
+  EXPECT_TRUE(out.writes.empty());
+  writer.flush();
+  writer.flush();
+  ASSERT_EQ(out.writes.size(), 1u);
+  EXPECT_EQ(out.writes[0], "\x1b[2J網膜剥離網膜剥離網膜剥離網膜剥離網膜剥離");
+
+  // What is held goes before a piece that might not fit (room for three
+  // bytes out for each byte in): whole pieces in each write, none lost.
+  out.writes.clear();
+  const std::size_t pieces = ScreenWriter::kMostHeld / 12 + 1;
+  for (std::size_t k = 0; k < pieces; ++k) writer.write(glyphs);
+  writer.flush();
+  ASSERT_EQ(out.writes.size(), 2u);
+  EXPECT_EQ(out.writes[0].size() % 12, 0u);
+  EXPECT_LE(out.writes[0].size(), ScreenWriter::kMostHeld);
+  EXPECT_GT(out.writes[0].size() + 3 * glyphs.size(), ScreenWriter::kMostHeld);
+  EXPECT_EQ(out.writes[0].size() + out.writes[1].size(), pieces * 12);
 }
 
 // The same session, given to a Shift-JIS terminal, is the UTF-8 one's bytes
