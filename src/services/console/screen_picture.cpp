@@ -89,9 +89,8 @@ PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
   }
   text_ = shiftJis;
   textSent_ = 0;
-  constant_ = source == TextSource::Constant;
   lastGlyph_ = {};
-  Kept* found = constant_ ? kept(shiftJis) : nullptr;
+  Kept* found = source == TextSource::Constant ? kept(shiftJis) : nullptr;
   if (found)
     drawKept(*found);
   else
@@ -205,14 +204,19 @@ ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
             : 1;
     bool star = starMoves_ && length == 2 && text[i] == kStarLead && text[i + 1] == kStarTrail;
     if (isControl(b) || star) {
-      // Drawn each time: the star, as its move depends on where it lands.
-      if (kept.runs.empty() || inGlyphs()) kept.runs.push_back({i, i, 0, 0, 0});
+      if (kept.runs.empty() || inGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, false, {}, {}});
       kept.runs.back().to = i + length;
+      kept.runs.back().star |= star;
       i += length;
       continue;
     }
-    if (!inGlyphs()) kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0});
+    if (!inGlyphs())
+      kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0, false, {}, {}});
     Run& run = kept.runs.back();
+    const std::string glyph = writer_.converted(text.substr(i, length));
+    for (std::size_t column = 0; column < length; ++column)
+      run.sentAt.push_back(static_cast<std::uint32_t>(run.sent.size()));
+    run.sent += glyph;
     Cell cell;
     cell.pen = kept.pen;
     cell.glyph[0] = text[i];
@@ -231,13 +235,15 @@ ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
     run.width += static_cast<int>(length);
     i += length;
   }
+  for (Run& run : kept.runs) {
+    if (run.cellsTo > run.cellsFrom)
+      run.sentAt.push_back(static_cast<std::uint32_t>(run.sent.size()));
+    else if (!run.star)
+      run.sent = text.substr(run.from, run.to - run.from);  // controls, below 0x80
+  }
   return &kept;
 }
 
-// The part of a run of glyphs that fits in the cursor's row is copied as it
-// is: no wrap comes before or inside it, so each glyph lands just there. A
-// glyph's cells are as many as its bytes, so the rest of the run starts that
-// many bytes on.
 void ScreenPicture::drawKept(Kept& kept) {
   if (!(kept.pen == pen_)) {
     for (Cell& cell : kept.cells) cell.pen = pen_;
@@ -245,37 +251,44 @@ void ScreenPicture::drawKept(Kept& kept) {
   }
   for (const Run& run : kept.runs) {
     if (run.cellsTo > run.cellsFrom) {
-      // Row by row: what does not fit goes on to the next, as drawGlyph()
-      // would take it there.
-      const Cell* from = kept.cells.data() + run.cellsFrom;
-      int left = run.width;
-      while (left > 0) {
-        int fits = std::min(left, room());
-        if (fits < left && from[fits].shape == Shape::RightHalf) --fits;
-        if (fits > 0) {
-          Cell* cell = drawing(cursorRow(), column_, fits);
-          std::memcpy(static_cast<void*>(cell), from,
-                      static_cast<std::size_t>(fits) * sizeof(Cell));
-          advance(fits, from[fits - 1].shape == Shape::RightHalf ? 2 : 1);
-          from += fits;
-          left -= fits;
-        }
-        if (left == 0) break;
-        insert(run.to - static_cast<std::size_t>(left), kLineBreak);
-        control('\r');
-        control('\n');
-      }
-      continue;
+      drawKeptGlyphs(kept, run);
+    } else if (run.star) {
+      drawEach(run.from, run.to);
+    } else {
+      sendText(run.from);
+      writer_.writeAsIs(run.sent);
+      textSent_ = run.to;
+      for (std::size_t at = run.from; at < run.to; ++at)
+        control(static_cast<unsigned char>(text_[at]));
     }
-    const std::size_t start = run.from;
-    // Most often the line break between two of the text's lines.
-    if (run.to - start == 2 && text_[start] == '\r' && text_[start + 1] == '\n') {
-      control('\r');
-      control('\n');
-      continue;
-    }
-    drawEach(start, run.to);
   }
+}
+
+// The part of a run of glyphs that fits in the cursor's row is copied as it
+// is: no wrap comes before or inside it, so each glyph lands just there; what
+// does not fit goes on to the next row, as drawGlyph() would take it there.
+void ScreenPicture::drawKeptGlyphs(const Kept& kept, const Run& run) {
+  sendText(run.from);
+  const Cell* const cells = kept.cells.data() + run.cellsFrom;
+  int done = 0;
+  for (;;) {
+    int fits = std::min(run.width - done, room());
+    if (done + fits < run.width && cells[done + fits].shape == Shape::RightHalf) --fits;
+    if (fits > 0) {
+      std::memcpy(static_cast<void*>(drawing(cursorRow(), column_, fits)), cells + done,
+                  static_cast<std::size_t>(fits) * sizeof(Cell));
+      advance(fits, cells[done + fits - 1].shape == Shape::RightHalf ? 2 : 1);
+      const std::uint32_t from = run.sentAt[static_cast<std::size_t>(done)];
+      const std::uint32_t to = run.sentAt[static_cast<std::size_t>(done + fits)];
+      writer_.writeAsIs(std::string_view(run.sent).substr(from, to - from));
+      done += fits;
+    }
+    if (done == run.width) break;
+    writer_.writeAsIs(kLineBreak);
+    control('\r');
+    control('\n');
+  }
+  textSent_ = run.to;
 }
 
 void ScreenPicture::drawEach(std::size_t from, std::size_t to) {
@@ -379,11 +392,7 @@ void ScreenPicture::sendText(std::size_t at) {
   const std::string_view piece = text_.substr(textSent_, at - textSent_);
   textSent_ = at;
   if (piece.empty()) return;
-  // A short piece costs less to convert than to look up.
-  if (constant_)
-    writer_.writeConstant(piece);
-  else
-    writer_.write(piece);
+  writer_.write(piece);
 }
 
 void ScreenPicture::advance(int width, int lastWidth) {

@@ -44,9 +44,9 @@
 #include <string_view>
 #include <vector>
 
+#include "services/console/kept_texts.hpp"
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
-#include "services/terminal/kept_texts.hpp"
 #include "services/terminal/screen_writer.hpp"
 #include "services/terminal/sequences.hpp"
 
@@ -162,12 +162,17 @@ class ScreenPicture {
   };
 
   // A text drawn once before: its runs of glyphs as cells in the pen it was
-  // last drawn with (a text is most often drawn in the same one), and the
-  // bytes between them (controls, the star), drawn each time.
+  // last drawn with (a text is most often drawn in the same one) and as the
+  // terminal gets them, and the bytes between them (controls, the star).
   struct Run {
     std::size_t from, to;            // its bytes in the text
-    std::size_t cellsFrom, cellsTo;  // its cells; none: drawn each time
+    std::size_t cellsFrom, cellsTo;  // its cells; none: controls, or a star among them
     int width;                       // its columns, as many as its bytes and its cells
+    bool star;                       // drawn each time, as the move after it depends on where
+    std::string sent;                // what the terminal gets for it, but for a star
+    // Where in `sent` each of its columns starts, and its end: a run that
+    // wraps is sent a row's part at a time.
+    std::vector<std::uint32_t> sentAt;
   };
   struct Kept {
     std::vector<Cell> cells;
@@ -177,6 +182,7 @@ class ScreenPicture {
 
   Kept* kept(std::string_view text);
   void drawKept(Kept& kept);
+  void drawKeptGlyphs(const Kept& kept, const Run& run);
   // The bytes [from, to) of the text being drawn, glyph by glyph.
   void drawEach(std::size_t from, std::size_t to);
   std::size_t drawRow(std::size_t from, std::size_t to);
@@ -226,12 +232,9 @@ class ScreenPicture {
   // Holds what the operations sent since the last flush.
   ScreenWriter& writer_;
   bool starMoves_;
-  // The text being drawn, and how much of it was sent. A constant one goes
-  // to the writer in pieces of its own, which stay the same from one drawing
-  // to the next.
+  // The text being drawn, and how much of it was sent.
   std::string_view text_;
   std::size_t textSent_ = 0;
-  bool constant_ = false;
   // A text of a few glyphs already costs more to draw than to look up.
   KeptTexts<Kept, 8> kept_;
   int height_ = 0;  // the rows in use; those below stay blank

@@ -10,17 +10,11 @@ void ScreenWriter::write(std::string_view shiftJis) {
   held_ += shiftJisToUtf8(shiftJis, room(kMostUtf8PerByte * shiftJis.size()));
 }
 
-void ScreenWriter::writeConstant(std::string_view shiftJis) {
-  std::string* kept = encoding_ == TerminalEncoding::Utf8 ? kept_.find(shiftJis) : nullptr;
-  if (kept == nullptr) {
-    write(shiftJis);
-    return;
-  }
-  if (kept->empty()) {
-    char* made = room(kMostUtf8PerByte * shiftJis.size());
-    kept->assign(made, shiftJisToUtf8(shiftJis, made));
-  }
-  writeAsIs(*kept);
+std::string ScreenWriter::converted(std::string_view shiftJis) const {
+  if (encoding_ == TerminalEncoding::ShiftJis) return std::string(shiftJis);
+  std::string made(kMostUtf8PerByte * shiftJis.size(), '\0');
+  made.resize(shiftJisToUtf8(shiftJis, made.data()));
+  return made;
 }
 
 void ScreenWriter::flush() {

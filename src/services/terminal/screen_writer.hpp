@@ -7,10 +7,6 @@
 // that is no glyph becomes U+FFFD. Each write holds whole glyphs: the writer
 // knows the encodings only, where the cursor stands is the picture's
 // business.
-//
-// A piece of a constant text written again from the same place with the same
-// bytes (the screens' texts, the texts file's) is not converted again: the
-// writer keeps what it became.
 #pragma once
 
 #include <cstring>
@@ -20,7 +16,6 @@
 
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
-#include "services/terminal/kept_texts.hpp"
 
 namespace retinadiag {
 
@@ -31,13 +26,11 @@ class ScreenWriter {
   ScreenWriter(ByteSink& terminal, TerminalEncoding encoding)
       : terminal_(terminal), encoding_(encoding), bytes_(kMostHeld) {}
 
-  // Pieces shorter than this are converted each time.
-  static constexpr std::size_t kShortestKept = 32;
   // What is held goes to the terminal at the latest when this much waits.
   static constexpr std::size_t kMostHeld = 64 * 1024;
 
   // Bytes below 0x80 (control sequences, controls), the same in every
-  // encoding.
+  // encoding, or bytes converted before.
   void writeAsIs(std::string_view bytes) {
     std::memcpy(room(bytes.size()), bytes.data(), bytes.size());
     held_ += bytes.size();
@@ -48,8 +41,9 @@ class ScreenWriter {
   }
   // Shift-JIS bytes.
   void write(std::string_view shiftJis);
-  // Bytes of a constant text, as they stand in it.
-  void writeConstant(std::string_view shiftJis);
+  // What Shift-JIS bytes become for this terminal, for a text that is
+  // drawn again.
+  std::string converted(std::string_view shiftJis) const;
   // What is held goes to the terminal now.
   void flush();
   // What is held is given up: for a program run again in the same process.
@@ -70,8 +64,6 @@ class ScreenWriter {
   // What is held: the first held_ bytes.
   std::vector<char> bytes_;
   std::size_t held_ = 0;
-  // Pieces of constant texts converted once, by where they stand.
-  KeptTexts<std::string, kShortestKept> kept_;
 };
 
 }  // namespace retinadiag

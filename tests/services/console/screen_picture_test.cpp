@@ -165,9 +165,9 @@ TEST(ScreenPicture, RedrawOnAFreshTerminalShowsTheSameScreen) {
 }
 
 // A long text is drawn once glyph by glyph, then from the cells kept of it.
-// Drawn whole, from the same place, it must leave the picture and reach the
-// terminal as the same text drawn a glyph at a time (too short to be kept)
-// does, wherever the cursor stands.
+// Drawn whole, it must leave the picture and reach the terminal as the same
+// text drawn a glyph at a time (too short to be kept) does, wherever the
+// cursor stands.
 TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
   const std::string text = toShiftJis("網膜ｷｰ abc\r\n☆　次の") + "\x80" +
                            toShiftJis("問診の内容は次の通りです。") + "\tz\a";
@@ -191,7 +191,7 @@ TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
     std::string text;
   } cases[] = {
       {"from column 1, every run fits", at(1, 1), text},
-      {"from column 60 the first run wraps", at(3, 60), text},
+      {"from column 60 the first run wraps", at(3, 60), toShiftJis("問診の内容は次の通り") + text},
       {"after a glyph in column 80 the wrap is pending", at(3, 80, "x"), text},
       {"a pending wrap before a run of one column", at(3, 80, "x"), "z\r\n" + text},
       {"at the bottom row, where the line feed scrolls", at(25, 1), text},
@@ -205,8 +205,14 @@ TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
     std::string kept, byGlyph;  // what reached the terminal
     whole.draw(c.before);
     single.draw(c.before);
-    // Twice from one place: glyph by glyph, then from what was kept.
-    for (int time = 0; time < 2; ++time) {
+    // Twice from one place in the program: glyph by glyph, then from what
+    // was kept, each time where the cursor stands; then from column 60, where
+    // a long run wraps inside.
+    for (int time = 0; time < 3; ++time) {
+      if (time == 2) {
+        kept += whole.draw(at(2, 60));
+        byGlyph += single.draw(at(2, 60));
+      }
       kept += whole.text(c.text, TextSource::Constant);
       for (const std::string& glyph : glyphs(c.text)) byGlyph += single.text(glyph);
       EXPECT_EQ(rdtest::printable(kept), rdtest::printable(byGlyph));

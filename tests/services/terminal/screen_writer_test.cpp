@@ -73,7 +73,7 @@ TEST(ScreenWriter, HoldsWhatIsSentUntilTheFlush) {
   const std::string glyphs = toShiftJis("網膜剥離");  // 8 bytes, 12 in UTF-8
   writer.writeAsIs("\x1b[2J");
   writer.write(glyphs);
-  writer.writeConstant(glyphs + glyphs + glyphs + glyphs);
+  writer.writeAsIs(writer.converted(glyphs + glyphs + glyphs + glyphs));
   EXPECT_TRUE(out.writes.empty());
   writer.flush();
   writer.flush();
