@@ -43,9 +43,9 @@ bool isNumberWord(std::string_view word) {
 // nearest double, which is what strtod gives. nullopt for any other number
 // word. Needs double arithmetic done in double (not x87's extended).
 std::optional<double> shortDecimalValue(std::string_view word) {
-  constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
   constexpr int kMostPower = 22;
   constexpr int kMostFigures = 15;
   if (FLT_EVAL_METHOD != 0) return std::nullopt;
