@@ -38,15 +38,15 @@ class Keyboard : public LineEditor {
  private:
   // A key kept in the line being edited, and where its echo stands.
   struct Echoed {
-    std::string glyph;  // its Shift-JIS bytes, or a TAB
-    ScreenCell cell;    // a glyph's first cell; for a TAB the cursor before it
-    int width;          // columns to blank when it is erased; 0 for a TAB
+    GlyphBytes glyph;  // its Shift-JIS bytes, or a TAB
+    ScreenCell cell;   // a glyph's first cell; for a TAB the cursor before it
+    int width;         // columns to blank when it is erased; 0 for a TAB
   };
 
   // As the terminal asks, after a continue or a window change: told its
   // height first where it changed (0: the same).
   void drawAgain(int rows);
-  void echo(const std::string& glyph);
+  void echo(GlyphBytes glyph);
   void eraseLast(KeyboardLine& line);
   void moveTo(ScreenCell cell);
 
