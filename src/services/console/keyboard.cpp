@@ -28,7 +28,6 @@ int Keyboard::readKey(KeyboardLine& line) {
     return b;
   }
   for (;;) {
-    console_.flush();  // the screen and the last echo shown before the wait
     Key key = keys_.next();
     switch (key.kind) {
       case Key::Kind::End:
@@ -61,7 +60,6 @@ void Keyboard::readLine(KeyboardLine& line) {
   line.next = 0;
   echoed_.clear();
   while (!ended_) {
-    console_.flush();
     Key key = keys_.next();
     if (key.kind == Key::Kind::End) {
       ended_ = true;

@@ -3,7 +3,9 @@
 // session replayed from a pipe or file shows just what the typed one showed.
 // Only printable glyphs, Enter, TAB, BS and BEL are ever echoed. Ctrl-L at a
 // key wait or in a line draws the screen again and is kept nowhere; so does
-// the terminal's word that the screen is to be drawn again.
+// the terminal's word that the screen is to be drawn again. The echoes reach
+// the terminal through the keys' source, which sends the screen before it
+// reads (ScreenBeforeKeys).
 #pragma once
 
 #include <vector>
