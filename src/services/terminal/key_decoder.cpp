@@ -59,6 +59,15 @@ int KeyDecoder::nextByte(bool keyStart) {
 }
 
 Key KeyDecoder::next() {
+  // Most keys are one printable ASCII byte that was read already.
+  if (next_ < size_ && putBack_ == -2 && !escapeNext_ && !redraw_.wanted) {
+    const char byte = buffer_[next_];
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++next_;
+      afterCr_ = false;
+      return glyphKey(std::string_view(&byte, 1));
+    }
+  }
   if (escapeNext_) {
     escapeNext_ = false;
     return escape();
