@@ -1,13 +1,15 @@
 // ConsoleStack: the console services wired over a terminal's two sides, from
 // the top down: the console draws into the screen picture, the picture hands
 // what to send to the writer, the writer converts it for the terminal; keys
-// come up through the key decoder and the keyboard. One wiring for the
+// come up through the key decoder and the keyboard, the screen drawn so far
+// sent before each read of them. One wiring for the
 // program, the in-process runs, the tests and the benchmarks.
 #pragma once
 
 #include "services/console/console.hpp"
 #include "services/console/console_io.hpp"
 #include "services/console/keyboard.hpp"
+#include "services/console/screen_before_keys.hpp"
 #include "services/console/screen_picture.hpp"
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
@@ -33,7 +35,8 @@ class ConsoleStack {
   explicit ConsoleStack(const TerminalSides& terminal)
       : writer_(terminal.output, terminal.encoding),
         picture_(writer_, terminal.encoding, terminal.rows),
-        keys_(terminal.keys, terminal.encoding),
+        screenFirst_(terminal.keys, picture_),
+        keys_(screenFirst_, terminal.encoding),
         keyboard_(keys_, picture_),
         console_(picture_, terminal.colours),
         io_{console_, keyboard_, {}} {}
@@ -53,6 +56,7 @@ class ConsoleStack {
  private:
   ScreenWriter writer_;
   ScreenPicture picture_;
+  ScreenBeforeKeys screenFirst_;
   KeyDecoder keys_;
   KeyboardType keyboard_;
   Console console_;

@@ -28,7 +28,6 @@ int Keyboard::readKey(KeyboardLine& line) {
     return b;
   }
   for (;;) {
-    console_.flush();  // the screen and the last echo shown before the wait
     Key key = keys_.next();
     switch (key.kind) {
       case Key::Kind::End:
@@ -43,8 +42,8 @@ int Keyboard::readKey(KeyboardLine& line) {
           console_.putChar(static_cast<char>(key.byte));
         break;
       case Key::Kind::Glyph:
-        console_.writeMade(key.glyph);
-        if (key.glyph != " ") return static_cast<unsigned char>(key.glyph[0]);
+        console_.writeMade(key.glyph.view());
+        if (key.glyph.view() != " ") return static_cast<unsigned char>(key.glyph.bytes[0]);
         break;
       case Key::Kind::Redraw:
         drawAgain(key.rows);
@@ -61,7 +60,6 @@ void Keyboard::readLine(KeyboardLine& line) {
   line.next = 0;
   echoed_.clear();
   while (!ended_) {
-    console_.flush();
     Key key = keys_.next();
     if (key.kind == Key::Kind::End) {
       ended_ = true;
@@ -85,18 +83,18 @@ void Keyboard::readLine(KeyboardLine& line) {
       }
       if (key.byte == kRedrawKey) drawAgain(0);
       if (key.byte != '\t') continue;
-      key.glyph.assign(1, '\t');
+      key.glyph = {{'\t'}, 1};
     } else if (key.kind == Key::Kind::Invalid) {
       console_.putChar(kBell);
       continue;
     } else if (key.kind != Key::Kind::Glyph) {
       continue;
     }
-    if (line.bytes.size() + key.glyph.size() > kKeyboardLineLimit) {
+    if (line.bytes.size() + key.glyph.size > kKeyboardLineLimit) {
       console_.putChar(kBell);
       continue;
     }
-    line.bytes += key.glyph;
+    line.bytes += key.glyph.view();
     echo(key.glyph);
   }
   if (ended_ && line.bytes.empty()) line.bytes += kEndOfInputByte;
@@ -110,10 +108,10 @@ void Keyboard::drawAgain(int rows) {
   screen_.redraw();
 }
 
-void Keyboard::echo(const std::string& glyph) {
+void Keyboard::echo(GlyphBytes glyph) {
   ScreenCell before = screen_.cursor();
-  PlacedGlyph placed = console_.writeMade(glyph);
-  if (glyph == "\t")
+  PlacedGlyph placed = console_.writeMade(glyph.view());
+  if (glyph.view() == "\t")
     echoed_.push_back({glyph, before, 0});
   else
     echoed_.push_back({glyph, placed.cell, placed.width});
@@ -126,7 +124,7 @@ void Keyboard::eraseLast(KeyboardLine& line) {
   if (echoed_.empty()) return;
   Echoed last = echoed_.back();
   echoed_.pop_back();
-  line.bytes.resize(line.bytes.size() - last.glyph.size());
+  line.bytes.resize(line.bytes.size() - last.glyph.size);
   if (last.width > 0) {
     moveTo(last.cell);
     console_.writeSpaces(last.width);
@@ -137,7 +135,7 @@ void Keyboard::eraseLast(KeyboardLine& line) {
   }
   Echoed previous = echoed_.back();
   moveTo(previous.cell);
-  console_.writeMade(previous.glyph);
+  console_.writeMade(previous.glyph.view());
 }
 
 void Keyboard::moveTo(ScreenCell cell) {

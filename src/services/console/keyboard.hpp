@@ -3,7 +3,9 @@
 // session replayed from a pipe or file shows just what the typed one showed.
 // Only printable glyphs, Enter, TAB, BS and BEL are ever echoed. Ctrl-L at a
 // key wait or in a line draws the screen again and is kept nowhere; so does
-// the terminal's word that the screen is to be drawn again.
+// the terminal's word that the screen is to be drawn again. The echoes reach
+// the terminal through the keys' source, which sends the screen before it
+// reads (ScreenBeforeKeys).
 #pragma once
 
 #include <vector>
@@ -38,15 +40,15 @@ class Keyboard : public LineEditor {
  private:
   // A key kept in the line being edited, and where its echo stands.
   struct Echoed {
-    std::string glyph;  // its Shift-JIS bytes, or a TAB
-    ScreenCell cell;    // a glyph's first cell; for a TAB the cursor before it
-    int width;          // columns to blank when it is erased; 0 for a TAB
+    GlyphBytes glyph;  // its Shift-JIS bytes, or a TAB
+    ScreenCell cell;   // a glyph's first cell; for a TAB the cursor before it
+    int width;         // columns to blank when it is erased; 0 for a TAB
   };
 
   // As the terminal asks, after a continue or a window change: told its
   // height first where it changed (0: the same).
   void drawAgain(int rows);
-  void echo(const std::string& glyph);
+  void echo(GlyphBytes glyph);
   void eraseLast(KeyboardLine& line);
   void moveTo(ScreenCell cell);
 

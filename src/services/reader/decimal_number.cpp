@@ -1,6 +1,8 @@
 #include "services/reader/decimal_number.hpp"
 
+#include <cfloat>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -35,11 +37,56 @@ bool isNumberWord(std::string_view word) {
   return at == word.size();
 }
 
+// Clinger's fast path: digits of at most 15 significant figures make an
+// integer below 2^53, exact as a double, and 10^k is exact for k <= 22; one
+// IEEE division or multiplication of the two is then rounded once, to the
+// nearest double, which is what strtod gives. nullopt for any other number
+// word. Needs double arithmetic done in double (not x87's extended).
+std::optional<double> shortDecimalValue(std::string_view word) {
+  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+  constexpr int kMostPower = 22;
+  constexpr int kMostFigures = 15;
+  if (FLT_EVAL_METHOD != 0) return std::nullopt;
+  std::uint64_t figures = 0;
+  int figureCount = 0;
+  int power = 0;  // the value is figures * 10^power
+  std::size_t at = 0;
+  auto addDigit = [&](char digit) {
+    if (figures == 0 && digit == '0') return true;  // a leading zero is no figure
+    figures = figures * 10 + static_cast<std::uint64_t>(digit - '0');
+    return ++figureCount <= kMostFigures;
+  };
+  for (; at < word.size() && isDigit(word[at]); ++at)
+    if (!addDigit(word[at])) return std::nullopt;
+  if (at < word.size() && word[at] == '.') {
+    for (++at; at < word.size() && isDigit(word[at]); ++at, --power)
+      if (!addDigit(word[at])) return std::nullopt;
+  }
+  if (at < word.size()) {  // "e" or "E", a sign, digits
+    ++at;
+    const bool negative = word[at] == '-';
+    if (!isDigit(word[at])) ++at;  // the sign
+    int exponent = 0;
+    for (; at < word.size(); ++at) {
+      exponent = exponent * 10 + (word[at] - '0');
+      // Far out of reach of the powers here; stops the sum from overflowing.
+      if (exponent > 100000) return std::nullopt;
+    }
+    power += negative ? -exponent : exponent;
+  }
+  if (power < -kMostPower || power > kMostPower) return std::nullopt;
+  const auto value = static_cast<double>(figures);
+  return power < 0 ? value / kPowers[-power] : value * kPowers[power];
+}
+
 }  // namespace
 
 std::optional<double> decimalValue(std::string_view word) {
   if (!isNumberWord(word))
     throw std::invalid_argument("not a number word: \"" + std::string(word) + "\"");
+  if (const std::optional<double> value = shortDecimalValue(word)) return value;
   // strtod needs the word to end in a NUL byte. The program never sets
   // LC_NUMERIC, so the decimal point is ".".
   const std::string terminated(word);

@@ -2,7 +2,8 @@
 // the nearest double, and a real written in printf's forms rounded to 8
 // decimals. Both go through the C library (strtod, snprintf), which glibc and
 // musl round correctly; the C++ library's own double conversions are missing
-// from some (libc++ 13).
+// from some (libc++ 13). A short decimal, such as every degree, is read
+// without strtod, by one exact division that gives the same double.
 #pragma once
 
 #include <optional>

@@ -19,7 +19,7 @@ namespace {
 constexpr std::size_t kWordLimit = 4096;
 
 struct Entry {
-  std::vector<Word> words;
+  std::vector<Word>& words;
   std::string bytes;  // the typed bytes of the words, one after the other
 };
 
@@ -64,10 +64,12 @@ void reportBadEntry(ByteSink& console, EntryTokenizer& tokenizer, const Entry& e
 
 Term readTerm(KeyboardLine& line, LineEditor& editor, ByteSink& console) {
   EntryTokenizer tokenizer(line, editor);
+  // Kept from one entry to the next, so that most entries take no memory
+  // (readTerm never runs within itself).
+  thread_local std::vector<Word> words;
   for (;;) {
-    Entry entry;
-    // Most entries are a degree or a name and the full stop: one allocation.
-    entry.words.reserve(4);
+    words.clear();
+    Entry entry{words, {}};
     std::optional<ReaderError> splitError;
     do {
       Word word = tokenizer.next(&entry.bytes);

@@ -1,5 +1,6 @@
 #include "services/reader/entry_tokenizer.hpp"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <system_error>
@@ -329,7 +330,7 @@ Word EntryTokenizer::next(std::string* bytes) {
 }
 
 Term numberTerm(std::string_view digits, bool negative) {
-  if (digits.find_first_of(".eE") == std::string_view::npos) {
+  if (std::all_of(digits.begin(), digits.end(), [](char byte) { return isDigit(byte); })) {
     std::uint64_t magnitude = 0;
     const auto result = std::from_chars(digits.data(), digits.data() + digits.size(), magnitude);
     const std::uint64_t limit = negative ? 2147483648u : 2147483647u;

@@ -76,9 +76,9 @@ void appendWithoutTrailingZeros(std::string& out, std::string_view digits) {
 // rounded to 8 decimals. Most degrees are such reals: tried with 0 to 8
 // decimals, by integer arithmetic; false when none reads back.
 bool appendShortDecimal(std::string& out, double value) {
-  constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
-  constexpr std::uint64_t kWholeScales[] = {1,      10,      100,      1000,     10000,
-                                            100000, 1000000, 10000000, 100000000};
+  static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
+  static constexpr std::uint64_t kWholeScales[] = {1,      10,      100,      1000,     10000,
+                                                   100000, 1000000, 10000000, 100000000};
   if (!(std::fabs(value) < 0x1p25)) return false;
   if (value == 0.0) {
     out += std::signbit(value) ? "-0.0" : "0.0";
@@ -89,22 +89,21 @@ bool appendShortDecimal(std::string& out, double value) {
     const double scaled = value * kScales[decimals];
     const auto whole = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
     if (static_cast<double>(whole) / kScales[decimals] != value) continue;
-    if (whole < 0) out += '-';
     const std::uint64_t magnitude =
         whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
+    // A sign, at most 8 digits, a point and at most 8 decimals, appended
+    // to `out` in one piece.
     char digits[24];
-    out.append(
-        digits,
-        std::to_chars(digits, digits + sizeof digits, magnitude / kWholeScales[decimals]).ptr);
-    out += '.';
-    if (decimals == 0) {
-      out += '0';
-      return true;
-    }
+    char* end = digits;
+    if (whole < 0) *end++ = '-';
+    end = std::to_chars(end, digits + sizeof digits, magnitude / kWholeScales[decimals]).ptr;
+    *end++ = '.';
+    if (decimals == 0) *end++ = '0';
     std::uint64_t fraction = magnitude % kWholeScales[decimals];
     for (std::size_t i = decimals; i-- > 0; fraction /= 10)
-      digits[i] = static_cast<char>('0' + fraction % 10);
-    out.append(digits, decimals);
+      end[i] = static_cast<char>('0' + fraction % 10);
+    end += decimals;
+    out.append(digits, end);
     return true;
   }
   return false;

@@ -3,10 +3,12 @@
 namespace retinadiag {
 namespace {
 
-Key glyphKey(std::string bytes) {
+// `bytes`: one or two.
+Key glyphKey(std::string_view bytes) {
   Key key;
   key.kind = Key::Kind::Glyph;
-  key.glyph = std::move(bytes);
+  bytes.copy(key.glyph.bytes, bytes.size());
+  key.glyph.size = static_cast<std::uint8_t>(bytes.size());
   return key;
 }
 
@@ -23,7 +25,7 @@ Key kindKey(Key::Kind kind, unsigned char byte = 0) {
 
 // A Shift-JIS glyph that the program can show: printable ASCII, half-width
 // katakana, or a two-byte code that code page 932 defines.
-bool isPrintableGlyph(const std::string& sjis) {
+bool isPrintableGlyph(std::string_view sjis) {
   if (sjis.size() == 1) {
     auto b = static_cast<unsigned char>(sjis[0]);
     return (b >= 0x20 && b <= 0x7E) || (b >= 0xA1 && b <= 0xDF);
@@ -57,6 +59,15 @@ int KeyDecoder::nextByte(bool keyStart) {
 }
 
 Key KeyDecoder::next() {
+  // Most keys are one printable ASCII byte that was read already.
+  if (next_ < size_ && putBack_ == -2 && !escapeNext_ && !redraw_.wanted) {
+    const char byte = buffer_[next_];
+    if (byte >= 0x20 && byte < 0x7F) {
+      ++next_;
+      afterCr_ = false;
+      return glyphKey(std::string_view(&byte, 1));
+    }
+  }
   if (escapeNext_) {
     escapeNext_ = false;
     return escape();
@@ -79,7 +90,10 @@ Key KeyDecoder::next() {
     }
     if (b == 0x1B) return escape();
     if (b < 0x20 || b == 0x7F) return kindKey(Key::Kind::Control, static_cast<unsigned char>(b));
-    if (b < 0x7F) return glyphKey(std::string(1, static_cast<char>(b)));
+    if (b < 0x7F) {
+      const char byte = static_cast<char>(b);
+      return glyphKey(std::string_view(&byte, 1));
+    }
     return encoding_ == TerminalEncoding::Utf8 ? utf8(static_cast<unsigned char>(b))
                                                : shiftJis(static_cast<unsigned char>(b));
   }
@@ -131,32 +145,34 @@ void KeyDecoder::controlString(bool bellEnds) {
 Key KeyDecoder::utf8(unsigned char lead) {
   Utf8Start start = utf8Start(lead);
   if (start.length == 0) return kindKey(Key::Kind::Invalid);
-  std::string bytes(1, static_cast<char>(lead));
+  char bytes[4] = {static_cast<char>(lead)};
   for (int i = 1; i < start.length; ++i) {
     int b = nextByte();
     if (!start.allows(i, b)) {
       putBack(b);
       return kindKey(Key::Kind::Invalid);
     }
-    bytes += static_cast<char>(b);
+    bytes[i] = static_cast<char>(b);
   }
-  std::string sjis(utf8ToGlyph(bytes));
+  const std::string_view sjis = utf8ToGlyph({bytes, static_cast<std::size_t>(start.length)});
   if (!isPrintableGlyph(sjis)) return kindKey(Key::Kind::Invalid);
-  return glyphKey(std::move(sjis));
+  return glyphKey(sjis);
 }
 
 Key KeyDecoder::shiftJis(unsigned char lead) {
-  std::string bytes(1, static_cast<char>(lead));
+  char bytes[2] = {static_cast<char>(lead)};
+  std::size_t size = 1;
   if (isLeadByte(lead)) {
     int b = nextByte();
     if (b < 0 || !isTrailByte(static_cast<unsigned char>(b))) {
       putBack(b);
       return kindKey(Key::Kind::Invalid);
     }
-    bytes += static_cast<char>(b);
+    bytes[size++] = static_cast<char>(b);
   }
-  if (!isPrintableGlyph(bytes)) return kindKey(Key::Kind::Invalid);
-  return glyphKey(std::move(bytes));
+  const std::string_view sjis(bytes, size);
+  if (!isPrintableGlyph(sjis)) return kindKey(Key::Kind::Invalid);
+  return glyphKey(sjis);
 }
 
 }  // namespace retinadiag

@@ -10,7 +10,8 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
+#include <cstdint>
+#include <string_view>
 
 #include "services/encoding/encoding.hpp"
 
@@ -34,10 +35,19 @@ class ByteSource {
   virtual Redraw takeRedraw() { return {}; }
 };
 
+// The one or two Shift-JIS bytes of a glyph, held in place: there is one for
+// every key typed, and a string each cost as much as decoding the key.
+struct GlyphBytes {
+  char bytes[2] = {};
+  std::uint8_t size = 0;
+
+  std::string_view view() const { return {bytes, size}; }
+};
+
 struct Key {
   enum class Kind { Glyph, Enter, Control, Sequence, Invalid, Redraw, End };
   Kind kind = Kind::End;
-  std::string glyph;       // Glyph: its one or two Shift-JIS bytes
+  GlyphBytes glyph;        // Glyph
   unsigned char byte = 0;  // Control: the byte
   int rows = 0;            // Redraw: the terminal's new height; 0: the same
 };

@@ -22,7 +22,7 @@ using rdtest::toShiftJis;
 std::string describe(const Key& key) {
   switch (key.kind) {
     case Key::Kind::Glyph:
-      return "glyph " + rdtest::printable(key.glyph);
+      return "glyph " + rdtest::printable(key.glyph.view());
     case Key::Kind::Enter:
       return "enter";
     case Key::Kind::Control:
@@ -80,14 +80,18 @@ TEST(KeyDecoder, RedrawComesBetweenKeys) {
     std::vector<PiecesWithRedraws::Piece> pieces;
     std::vector<std::string> keys;
   } cases[] = {
-      {"between two glyphs, with a new height", {{"a", 30}, {"b", -1}},
+      {"between two glyphs, with a new height",
+       {{"a", 30}, {"b", -1}},
        {"glyph a", "redraw 30", "glyph b", "end"}},
       {"the same height", {{"a", 0}, {"b", -1}}, {"glyph a", "redraw 0", "glyph b", "end"}},
-      {"inside an arrow key's sequence: after it", {{"\x1b[", 0}, {"A", -1}},
+      {"inside an arrow key's sequence: after it",
+       {{"\x1b[", 0}, {"A", -1}},
        {"sequence", "redraw 0", "end"}},
-      {"inside a UTF-8 glyph: after it", {{"\xe3\x81", 24}, {"\x82x", -1}},
+      {"inside a UTF-8 glyph: after it",
+       {{"\xe3\x81", 24}, {"\x82x", -1}},
        {"glyph " + rdtest::printable(toShiftJis("あ")), "redraw 24", "glyph x", "end"}},
-      {"two before a key: one, at the last height", {{"", 30}, {"", 0}, {"z", -1}},
+      {"two before a key: one, at the last height",
+       {{"", 30}, {"", 0}, {"z", -1}},
        {"redraw 30", "redraw 0", "glyph z", "end"}},
   };
   for (const Case& c : cases) {

@@ -5,6 +5,8 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstdlib>
+#include <cstring>
 #include <limits>
 #include <optional>
 #include <random>
@@ -129,6 +131,108 @@ TEST(DecimalValue, AgreesWithFromChars) {
     } else {
       ASSERT_EQ(value, expected) << word;
     }
+  }
+}
+
+// The value strtod gives a number word, as decimalValue reports it.
+std::optional<double> strtodValue(const std::string& word) {
+  const double value = std::strtod(word.c_str(), nullptr);
+  if (std::isinf(value)) return std::nullopt;
+  return value;
+}
+
+bool sameBits(double a, double b) {
+  return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+void expectStrtodValue(const std::string& word) {
+  const std::optional<double> value = decimalValue(word);
+  const std::optional<double> expected = strtodValue(word);
+  ASSERT_EQ(value.has_value(), expected.has_value()) << word;
+  if (value) {
+    ASSERT_TRUE(sameBits(*value, *expected)) << std::hexfloat << *value << " for " << word;
+  }
+}
+
+// Short decimals are read by one division or multiplication, the rest by
+// strtod: on both sides of every bound of the short way the value is
+// strtod's, to the bit.
+TEST(DecimalValue, ShortDecimalsReadAsStrtodReadsThem) {
+  const char* words[] = {
+      "0.8",
+      "0.1",
+      "0.3",
+      "1.0",
+      "7",
+      "0",
+      "0.0",
+      "0e0",
+      "00.000",
+      // 15 significant figures, then 16 and 17
+      "123456789012345",
+      "0.123456789012345",
+      "1234567890123456",
+      "0.1234567890123456",
+      "9007199254740993",
+      "12345678901234567",
+      "999999999999999",
+      "9999999999999999",
+      // zeros before the first figure count for nothing; those after it do
+      "0000000000000000000001.5",
+      "0.000000000000001234567890123456",
+      "1.00000000000000",
+      "1.000000000000000",
+      "1.0000000000000000000",
+      // powers of ten up to 10^22 are exact, 10^23 is not
+      "1e22",
+      "1e23",
+      "1e-22",
+      "1e-23",
+      "999999999999999e22",
+      "999999999999999e-22",
+      "999999999999999e23",
+      "123456789012345e-23",
+      "0.0000000000000000000001",
+      "0.00000000000000000000001",
+      "1.5e21",
+      "4.5e22",
+      "3.3e-22",
+      "2.5E+22",
+      "2.5e+23",
+      // an exponent that brings a long fraction back within reach
+      "0.0000000000000000000000000000001e30",
+      "100000000000000000000000000000e-20",
+      // exponents far out of reach, one too long for an int
+      "1e308",
+      "1e309",
+      "1e-400",
+      "0e99999",
+      "0e-99999",
+      "1e99999999999999999999",
+      "0e99999999999999999999",
+      "1e-99999999999999999999",
+      // where rounding is hard
+      "2.2250738585072011e-308",
+      "4.9e-324",
+      "1.7976931348623157e308",
+      "8.98846567431158e307",
+      "9007199254740992.5",
+      "0.30000000000000004",
+      "5e-324",
+  };
+  for (const char* word : words) expectStrtodValue(word);
+
+  // Figures of every count from 1 to 17, the point anywhere, and exponents
+  // around the bounds of the short way.
+  std::mt19937_64 random(20261223);
+  for (int i = 0; i < 300000; ++i) {
+    const auto figures = static_cast<std::size_t>(1 + random() % 17);
+    std::string word(figures, '0');
+    for (char& c : word) c = static_cast<char>('0' + random() % 10);
+    const std::size_t point = random() % (figures + 1);
+    if (point > 0 && point < figures) word.insert(point, ".");
+    if (random() % 2) word += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+    expectStrtodValue(word);
   }
 }
 
