@@ -9,11 +9,11 @@
 #include "services/console/console.hpp"
 #include "services/console/console_io.hpp"
 #include "services/console/keyboard.hpp"
-#include "services/console/screen_before_keys.hpp"
 #include "services/console/screen_picture.hpp"
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
 #include "services/terminal/key_decoder.hpp"
+#include "services/terminal/screen_before_keys.hpp"
 #include "services/terminal/screen_writer.hpp"
 
 namespace retinadiag {
@@ -35,7 +35,7 @@ class ConsoleStack {
   explicit ConsoleStack(const TerminalSides& terminal)
       : writer_(terminal.output, terminal.encoding),
         picture_(writer_, terminal.encoding, terminal.rows),
-        screenFirst_(terminal.keys, picture_),
+        screenFirst_(terminal.keys, writer_),
         keys_(screenFirst_, terminal.encoding),
         keyboard_(keys_, picture_),
         console_(picture_, terminal.colours),
