@@ -16,6 +16,12 @@ bool isControl(unsigned char b) {
   return b < 0x20 || b == 0x7F;
 }
 
+bool isPrintableAscii(std::string_view bytes) {
+  for (const char b : bytes)
+    if (b < ' ' || b > '~') return false;
+  return true;
+}
+
 int sgrNumber(Sgr code) {
   return static_cast<int>(code);
 }
@@ -75,17 +81,21 @@ ScreenPicture::ScreenPicture(ScreenWriter& writer, TerminalEncoding encoding, in
 }
 
 PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
-  // The most frequent text of all, the echo of a typed key: one glyph of one
-  // column in the cursor's row.
-  if (shiftJis.size() == 1 && !pendingWrap_) {
-    const auto b = static_cast<unsigned char>(shiftJis[0]);
-    if (!isControl(b) && !isLeadByte(b)) {
-      Cell& cell = *drawing(cursorRow(), column_, 1);
-      cell = Cell{{shiftJis[0], '\0'}, 1, Shape::Single, pen_};
-      writer_.write(shiftJis);
-      advance(1, 1);
-      return lastGlyph_;
-    }
+  // The most frequent texts of all, the echo of a typed key, a number, a
+  // run of blanks: printable ASCII that fits in the cursor's row, the same
+  // bytes in every encoding.
+  if (source == TextSource::Made && isPrintableAscii(shiftJis) && !shiftJis.empty() &&
+      static_cast<int>(shiftJis.size()) <= room()) {
+    const int width = static_cast<int>(shiftJis.size());
+    Cell* cell = drawing(cursorRow(), column_, width);
+    Cell one;
+    one.pen = pen_;
+    one.length = 1;
+    const std::uint64_t oneBits = bitsOf(one);
+    for (const char b : shiftJis) store(cell++, oneBits | static_cast<unsigned char>(b));
+    writer_.writeAsIs(shiftJis);
+    advance(width, 1);
+    return lastGlyph_;
   }
   text_ = shiftJis;
   textSent_ = 0;
