@@ -88,10 +88,7 @@ PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
       static_cast<int>(shiftJis.size()) <= room()) {
     const int width = static_cast<int>(shiftJis.size());
     Cell* cell = drawing(cursorRow(), column_, width);
-    Cell one;
-    one.pen = pen_;
-    one.length = 1;
-    const std::uint64_t oneBits = bitsOf(one);
+    const std::uint64_t oneBits = cellBits(1, Shape::Single, pen_);
     for (const char b : shiftJis) store(cell++, oneBits | static_cast<unsigned char>(b));
     writer_.writeAsIs(shiftJis);
     advance(width, 1);
@@ -344,13 +341,9 @@ std::size_t ScreenPicture::drawRow(std::size_t from, std::size_t to) {
   }
   if (width == 0) return from;
   Cell* cell = drawing(cursorRow(), column_, width);
-  Cell one, wide, half;
-  one.pen = wide.pen = half.pen = pen_;
-  one.length = 1;
-  wide.length = 2;
-  wide.shape = Shape::Wide;
-  half.shape = Shape::RightHalf;
-  const std::uint64_t oneBits = bitsOf(one), wideBits = bitsOf(wide), halfBits = bitsOf(half);
+  const std::uint64_t oneBits = cellBits(1, Shape::Single, pen_);
+  const std::uint64_t wideBits = cellBits(2, Shape::Wide, pen_);
+  const std::uint64_t halfBits = cellBits(0, Shape::RightHalf, pen_);
   int lastWidth = 1;
   for (std::size_t i = from; i < end;) {
     if (isLeadByte(bytes[i])) {
@@ -449,16 +442,11 @@ void ScreenPicture::lineFeed() {
   ++scrolled_;
 }
 
-ScreenPicture::Cell ScreenPicture::blank() const {
-  Cell cell;
-  cell.pen.background = pen_.background;
-  return cell;
-}
-
 void ScreenPicture::blankRows(Row** first, Row** last) {
+  const std::uint64_t blank = blankBits();
   for (Row** row = first; row != last; ++row) {
     (*row)->drawn = 0;
-    (*row)->blank = blank();
+    store(&(*row)->blank, blank);
   }
 }
 

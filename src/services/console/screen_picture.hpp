@@ -37,6 +37,7 @@
 
 #include <array>
 #include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <deque>
@@ -143,12 +144,18 @@ class ScreenPicture {
     friend bool operator==(const Cell&, const Cell&) = default;
   };
   static_assert(sizeof(Cell) == sizeof(std::uint64_t));
-  // drawRow() puts a glyph's bytes in the low bytes of a cell's word.
+  // cellBits() puts each field at its place in a cell's word, and drawRow()
+  // a glyph's bytes in its low bytes.
+  static_assert(offsetof(Cell, length) == 2 && offsetof(Cell, shape) == 3 &&
+                offsetof(Cell, pen) == 4);
   static_assert(std::endian::native == std::endian::little);
-  static std::uint64_t bitsOf(const Cell& cell) {
-    std::uint64_t bits;
-    std::memcpy(&bits, &cell, sizeof bits);
-    return bits;
+  // A cell's word without its glyph bytes, made by arithmetic: a cell put
+  // together field by field and then read as one word would wait for each
+  // of its parts to be stored.
+  static std::uint64_t cellBits(std::uint8_t length, Shape shape, Pen pen) {
+    return std::uint64_t{length} << 16 | std::uint64_t{static_cast<std::uint8_t>(shape)} << 24 |
+           std::uint64_t{pen.foreground} << 32 | std::uint64_t{pen.background} << 40 |
+           std::uint64_t{pen.flags} << 48;
   }
   static void store(Cell* cell, std::uint64_t bits) {
     std::memcpy(static_cast<void*>(cell), &bits, sizeof bits);
@@ -197,7 +204,8 @@ class ScreenPicture {
   // glyph of them `lastWidth` wide: the wrap after column 80 left pending.
   void advance(int width, int lastWidth);
   void lineFeed();
-  Cell blank() const;
+  // What an erased cell keeps: the background in force.
+  std::uint64_t blankBits() const { return cellBits(0, Shape::Single, Pen{0, pen_.background, 0}); }
   void blankRows(Row** first, Row** last);
   Row& cursorRow() { return *rows_[static_cast<std::size_t>(row_ - 1)]; }
   // The columns glyphs may take from the cursor on before a wrap: none
