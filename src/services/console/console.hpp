@@ -26,9 +26,8 @@ class Console : public ByteSink {
   // A screen's constant Shift-JIS text, or one of the texts file's: its
   // glyphs, and the CR LF, TAB, BS and BEL in it.
   void writeText(std::string_view shiftJis) { picture_.text(shiftJis, TextSource::Constant); }
-  // Text made as the program goes (the reader's messages, an echo); returns
-  // where its last glyph was drawn.
-  PlacedGlyph writeMade(std::string_view shiftJis) { return picture_.text(shiftJis); }
+  // Text made as the program goes (the reader's messages, an echo).
+  void writeMade(std::string_view shiftJis) { picture_.text(shiftJis); }
   void write(std::string_view shiftJis) override { writeMade(shiftJis); }
   void writeTerm(const Term& term);
   void newLine() { picture_.lineBreak(); }

@@ -108,13 +108,21 @@ void Keyboard::drawAgain(int rows) {
   screen_.redraw();
 }
 
+// Each field on its own: the places were just stored, field by field.
 void Keyboard::echo(GlyphBytes glyph) {
-  ScreenCell before = screen_.cursor();
-  PlacedGlyph placed = console_.writeMade(glyph.view());
-  if (glyph.view() == "\t")
-    echoed_.push_back({glyph, before, 0});
-  else
-    echoed_.push_back({glyph, placed.cell, placed.width});
+  const ScreenCell before = screen_.cursor();
+  console_.writeMade(glyph.view());
+  Echoed& echoed = echoed_.emplace_back();
+  echoed.glyph = glyph;
+  if (glyph.view() == "\t") {
+    echoed.cell = before;
+    echoed.width = 0;
+    return;
+  }
+  const PlacedGlyph& placed = screen_.lastGlyph();
+  echoed.cell.row = placed.cell.row;
+  echoed.cell.column = placed.cell.column;
+  echoed.width = placed.width;
 }
 
 // BS does not cross rows, and cannot bring back a wrap that the terminal

@@ -80,7 +80,7 @@ ScreenPicture::ScreenPicture(ScreenWriter& writer, TerminalEncoding encoding, in
   resize(rows);
 }
 
-PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
+void ScreenPicture::text(std::string_view shiftJis, TextSource source) {
   // The most frequent texts of all, the echo of a typed key, a number, a
   // run of blanks: printable ASCII that fits in the cursor's row, the same
   // bytes in every encoding.
@@ -92,7 +92,7 @@ PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
     for (const char b : shiftJis) store(cell++, oneBits | static_cast<unsigned char>(b));
     writer_.writeAsIs(shiftJis);
     advance(width, 1);
-    return lastGlyph_;
+    return;
   }
   text_ = shiftJis;
   textSent_ = 0;
@@ -104,7 +104,6 @@ PlacedGlyph ScreenPicture::text(std::string_view shiftJis, TextSource source) {
     drawEach(0, shiftJis.size());
   sendText(shiftJis.size());
   text_ = {};
-  return lastGlyph_;
 }
 
 void ScreenPicture::lineBreak() {

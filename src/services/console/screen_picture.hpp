@@ -85,7 +85,7 @@ class ScreenPicture {
 
   // The glyphs of a Shift-JIS text, and the controls in it: CR, LF, TAB and
   // BS move the cursor, the others (BEL) only go to the terminal.
-  PlacedGlyph text(std::string_view shiftJis, TextSource source = TextSource::Made);
+  void text(std::string_view shiftJis, TextSource source = TextSource::Made);
   void lineBreak();
   // Row and column from 1; 0 or less is 1, past the screen its last.
   void moveTo(int row, int column);
@@ -111,6 +111,8 @@ class ScreenPicture {
   // scrolling. Taller, blank rows come below.
   void resize(int rows);
 
+  // Where the last glyph of the last text was drawn.
+  const PlacedGlyph& lastGlyph() const { return lastGlyph_; }
   // Where the cursor stands (before a pending wrap is carried out).
   ScreenCell cursor() const { return {row_ + scrolled_, column_}; }
   long scrolledRows() const { return scrolled_; }
