@@ -284,9 +284,13 @@ void ScreenPicture::drawKeptGlyphs(const Kept& kept, const Run& run) {
       std::memcpy(static_cast<void*>(drawing(cursorRow(), column_, fits)), cells + done,
                   static_cast<std::size_t>(fits) * sizeof(Cell));
       advance(fits, cells[done + fits - 1].shape == Shape::RightHalf ? 2 : 1);
-      const std::uint32_t from = run.sentAt[static_cast<std::size_t>(done)];
-      const std::uint32_t to = run.sentAt[static_cast<std::size_t>(done + fits)];
-      writer_.writeAsIs(std::string_view(run.sent).substr(from, to - from));
+      if (fits == run.width) {
+        writer_.writeAsIs(run.sent);  // most often: the whole run fits
+      } else {
+        const std::uint32_t from = run.sentAt[static_cast<std::size_t>(done)];
+        const std::uint32_t to = run.sentAt[static_cast<std::size_t>(done + fits)];
+        writer_.writeAsIs(std::string_view(run.sent).substr(from, to - from));
+      }
       done += fits;
     }
     if (done == run.width) break;
