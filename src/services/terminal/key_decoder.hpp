@@ -79,7 +79,8 @@ class KeyDecoder {
 
   ByteSource& source_;
   TerminalEncoding encoding_;
-  char buffer_[256];
+  // A paste or a replayed file comes in few reads.
+  char buffer_[4096];
   std::size_t size_ = 0;
   std::size_t next_ = 0;
   int putBack_ = -2;      // -2: none
