@@ -6,6 +6,7 @@
 // reads are split.
 #include <cstdint>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 #include <string_view>
 
@@ -84,10 +85,23 @@ bool knownSequences(std::string_view out) {
   return true;
 }
 
+// Eight bytes below 0x80 from `at` on: most of the output is ASCII, checked
+// a word at a time.
+bool eightAscii(std::string_view s, std::size_t at) {
+  if (s.size() - at < 8) return false;
+  std::uint64_t word;
+  std::memcpy(&word, s.data() + at, sizeof word);
+  return (word & 0x8080808080808080u) == 0;
+}
+
 // Each character whole and in its shortest form, no surrogate, nothing past
 // U+10FFFF: the second byte's range depends on the first.
 bool validUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
+    if (eightAscii(s, i)) {
+      i += 8;
+      continue;
+    }
     auto b = static_cast<unsigned char>(s[i]);
     std::size_t n = b < 0x80                 ? 1
                     : b >= 0xC2 && b <= 0xDF ? 2
@@ -115,6 +129,10 @@ bool wholeShiftJis(std::string_view s) {
   auto lead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
   auto trail = [](unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; };
   for (std::size_t i = 0; i < s.size(); ++i) {
+    if (eightAscii(s, i)) {
+      i += 7;
+      continue;
+    }
     auto b = static_cast<unsigned char>(s[i]);
     if (b < 0x80 || (b >= 0xA1 && b <= 0xDF)) continue;
     if (!lead(b) || i + 1 >= s.size() || !trail(static_cast<unsigned char>(s[i + 1]))) return false;
