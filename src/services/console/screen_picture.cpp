@@ -210,19 +210,15 @@ ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
             : 1;
     bool star = starMoves_ && length == 2 && text[i] == kStarLead && text[i + 1] == kStarTrail;
     if (isControl(b) || star) {
-      if (kept.runs.empty() || inGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, false, {}, {}});
+      if (kept.runs.empty() || inGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, false, {}});
       kept.runs.back().to = i + length;
       kept.runs.back().star |= star;
       i += length;
       continue;
     }
     if (!inGlyphs())
-      kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0, false, {}, {}});
+      kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0, false, {}});
     Run& run = kept.runs.back();
-    const std::string glyph = writer_.converted(text.substr(i, length));
-    for (std::size_t column = 0; column < length; ++column)
-      run.sentAt.push_back(static_cast<std::uint32_t>(run.sent.size()));
-    run.sent += glyph;
     Cell cell;
     cell.pen = kept.pen;
     cell.glyph[0] = text[i];
@@ -242,12 +238,32 @@ ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
     i += length;
   }
   for (Run& run : kept.runs) {
-    if (run.cellsTo > run.cellsFrom)
-      run.sentAt.push_back(static_cast<std::uint32_t>(run.sent.size()));
-    else if (!run.star)
-      run.sent = text.substr(run.from, run.to - run.from);  // controls, below 0x80
+    const std::string_view bytes = text.substr(run.from, run.to - run.from);
+    if (run.cellsTo > run.cellsFrom) {
+      run.sent.resize(kMostUtf8PerByte * bytes.size());
+      run.sent.resize(writer_.convert(bytes, run.sent.data()));
+    } else if (!run.star) {
+      run.sent = bytes;  // controls, below 0x80
+    }
   }
   return &kept;
+}
+
+// Each glyph of a run becomes one character for the terminal, so the part
+// sent for its first `columns` columns ends where the character of the
+// glyph in the next column starts.
+std::size_t ScreenPicture::sentBefore(const Run& run, int columns) const {
+  if (writer_.encoding() == TerminalEncoding::ShiftJis) return static_cast<std::size_t>(columns);
+  std::size_t sent = 0;
+  for (std::size_t at = run.from; at < run.from + static_cast<std::size_t>(columns);) {
+    const auto lead = static_cast<unsigned char>(run.sent[sent]);
+    sent += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    at += isLeadByte(static_cast<unsigned char>(text_[at])) && at + 1 < run.to &&
+                  isTrailByte(static_cast<unsigned char>(text_[at + 1]))
+              ? 2
+              : 1;
+  }
+  return sent;
 }
 
 void ScreenPicture::drawKept(Kept& kept) {
@@ -287,8 +303,7 @@ void ScreenPicture::drawKeptGlyphs(const Kept& kept, const Run& run) {
       if (fits == run.width) {
         writer_.writeAsIs(run.sent);  // most often: the whole run fits
       } else {
-        const std::uint32_t from = run.sentAt[static_cast<std::size_t>(done)];
-        const std::uint32_t to = run.sentAt[static_cast<std::size_t>(done + fits)];
+        const std::size_t from = sentBefore(run, done), to = sentBefore(run, done + fits);
         writer_.writeAsIs(std::string_view(run.sent).substr(from, to - from));
       }
       done += fits;

@@ -10,11 +10,10 @@ void ScreenWriter::write(std::string_view shiftJis) {
   held_ += shiftJisToUtf8(shiftJis, room(kMostUtf8PerByte * shiftJis.size()));
 }
 
-std::string ScreenWriter::converted(std::string_view shiftJis) const {
-  if (encoding_ == TerminalEncoding::ShiftJis) return std::string(shiftJis);
-  std::string made(kMostUtf8PerByte * shiftJis.size(), '\0');
-  made.resize(shiftJisToUtf8(shiftJis, made.data()));
-  return made;
+std::size_t ScreenWriter::convert(std::string_view shiftJis, char* out) const {
+  if (encoding_ == TerminalEncoding::Utf8) return shiftJisToUtf8(shiftJis, out);
+  shiftJis.copy(out, shiftJis.size());
+  return shiftJis.size();
 }
 
 void ScreenWriter::flush() {

@@ -41,9 +41,11 @@ class ScreenWriter {
   }
   // Shift-JIS bytes.
   void write(std::string_view shiftJis);
-  // What Shift-JIS bytes become for this terminal, for a text that is
-  // drawn again.
-  std::string converted(std::string_view shiftJis) const;
+  // What Shift-JIS bytes become for this terminal, at `out`, which has
+  // room for kMostUtf8PerByte bytes for each: for a text that is drawn
+  // again. Returns how many.
+  std::size_t convert(std::string_view shiftJis, char* out) const;
+  TerminalEncoding encoding() const { return encoding_; }
   // What is held goes to the terminal now.
   void flush();
   // What is held is given up: for a program run again in the same process.

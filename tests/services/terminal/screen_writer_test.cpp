@@ -73,12 +73,13 @@ TEST(ScreenWriter, HoldsWhatIsSentUntilTheFlush) {
   const std::string glyphs = toShiftJis("網膜剥離");  // 8 bytes, 12 in UTF-8
   writer.writeAsIs("\x1b[2J");
   writer.write(glyphs);
-  writer.writeAsIs(writer.converted(glyphs + glyphs + glyphs + glyphs));
+  char converted[3 * 8];
+  writer.writeAsIs({converted, writer.convert(glyphs, converted)});
   EXPECT_TRUE(out.writes.empty());
   writer.flush();
   writer.flush();
   ASSERT_EQ(out.writes.size(), 1u);
-  EXPECT_EQ(out.writes[0], "\x1b[2J網膜剥離網膜剥離網膜剥離網膜剥離網膜剥離");
+  EXPECT_EQ(out.writes[0], "\x1b[2J網膜剥離網膜剥離");
 
   // What is held goes before a piece that might not fit (room for three
   // bytes out for each byte in): whole pieces in each write, none lost.
