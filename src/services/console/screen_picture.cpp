@@ -210,14 +210,14 @@ ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
             : 1;
     bool star = starMoves_ && length == 2 && text[i] == kStarLead && text[i + 1] == kStarTrail;
     if (isControl(b) || star) {
-      if (kept.runs.empty() || inGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, false, {}});
+      if (kept.runs.empty() || inGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, false, {}, {}});
       kept.runs.back().to = i + length;
       kept.runs.back().star |= star;
       i += length;
       continue;
     }
     if (!inGlyphs())
-      kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0, false, {}});
+      kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0, false, {}, {}});
     Run& run = kept.runs.back();
     Cell cell;
     cell.pen = kept.pen;
@@ -249,21 +249,25 @@ ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
   return &kept;
 }
 
-// Each glyph of a run becomes one character for the terminal, so the part
-// sent for its first `columns` columns ends where the character of the
-// glyph in the next column starts.
-std::size_t ScreenPicture::sentBefore(const Run& run, int columns) const {
-  if (writer_.encoding() == TerminalEncoding::ShiftJis) return static_cast<std::size_t>(columns);
+// Each glyph of a run becomes one character for the terminal: its columns
+// start where that character does. Made the first time the run wraps.
+void ScreenPicture::keepSentAt(Run& run) const {
+  const bool utf8 = writer_.encoding() == TerminalEncoding::Utf8;
+  run.sentAt.reserve(static_cast<std::size_t>(run.width) + 1);
   std::size_t sent = 0;
-  for (std::size_t at = run.from; at < run.from + static_cast<std::size_t>(columns);) {
+  for (std::size_t at = run.from; at < run.to;) {
+    const std::size_t length = isLeadByte(static_cast<unsigned char>(text_[at])) &&
+                                       at + 1 < run.to &&
+                                       isTrailByte(static_cast<unsigned char>(text_[at + 1]))
+                                   ? 2
+                                   : 1;
     const auto lead = static_cast<unsigned char>(run.sent[sent]);
-    sent += lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
-    at += isLeadByte(static_cast<unsigned char>(text_[at])) && at + 1 < run.to &&
-                  isTrailByte(static_cast<unsigned char>(text_[at + 1]))
-              ? 2
-              : 1;
+    for (std::size_t column = 0; column < length; ++column)
+      run.sentAt.push_back(static_cast<std::uint32_t>(sent));
+    sent += !utf8 ? length : lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    at += length;
   }
-  return sent;
+  run.sentAt.push_back(static_cast<std::uint32_t>(sent));
 }
 
 void ScreenPicture::drawKept(Kept& kept) {
@@ -271,7 +275,7 @@ void ScreenPicture::drawKept(Kept& kept) {
     for (Cell& cell : kept.cells) cell.pen = pen_;
     kept.pen = pen_;
   }
-  for (const Run& run : kept.runs) {
+  for (Run& run : kept.runs) {
     if (run.cellsTo > run.cellsFrom) {
       drawKeptGlyphs(kept, run);
     } else if (run.star) {
@@ -289,7 +293,7 @@ void ScreenPicture::drawKept(Kept& kept) {
 // The part of a run of glyphs that fits in the cursor's row is copied as it
 // is: no wrap comes before or inside it, so each glyph lands just there; what
 // does not fit goes on to the next row, as drawGlyph() would take it there.
-void ScreenPicture::drawKeptGlyphs(const Kept& kept, const Run& run) {
+void ScreenPicture::drawKeptGlyphs(const Kept& kept, Run& run) {
   sendText(run.from);
   const Cell* const cells = kept.cells.data() + run.cellsFrom;
   int done = 0;
@@ -303,7 +307,9 @@ void ScreenPicture::drawKeptGlyphs(const Kept& kept, const Run& run) {
       if (fits == run.width) {
         writer_.writeAsIs(run.sent);  // most often: the whole run fits
       } else {
-        const std::size_t from = sentBefore(run, done), to = sentBefore(run, done + fits);
+        if (run.sentAt.empty()) keepSentAt(run);
+        const std::uint32_t from = run.sentAt[static_cast<std::size_t>(done)];
+        const std::uint32_t to = run.sentAt[static_cast<std::size_t>(done + fits)];
         writer_.writeAsIs(std::string_view(run.sent).substr(from, to - from));
       }
       done += fits;

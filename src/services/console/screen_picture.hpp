@@ -179,6 +179,9 @@ class ScreenPicture {
     int width;                       // its columns, as many as its bytes and its cells
     bool star;                       // drawn each time, as the move after it depends on where
     std::string sent;                // what the terminal gets for it, but for a star
+    // Where in `sent` each of its columns starts, and its end, once it
+    // wrapped: a run that wraps is sent a row's part at a time.
+    std::vector<std::uint32_t> sentAt;
   };
   struct Kept {
     std::vector<Cell> cells;
@@ -188,10 +191,8 @@ class ScreenPicture {
 
   Kept* kept(std::string_view text);
   void drawKept(Kept& kept);
-  void drawKeptGlyphs(const Kept& kept, const Run& run);
-  // How much of a kept run's `sent` its first `columns` columns take: a run
-  // that wraps is sent a row's part at a time.
-  std::size_t sentBefore(const Run& run, int columns) const;
+  void drawKeptGlyphs(const Kept& kept, Run& run);
+  void keepSentAt(Run& run) const;
   // The bytes [from, to) of the text being drawn, glyph by glyph.
   void drawEach(std::size_t from, std::size_t to);
   std::size_t drawRow(std::size_t from, std::size_t to);
