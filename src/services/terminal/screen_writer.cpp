@@ -1,5 +1,8 @@
 #include "services/terminal/screen_writer.hpp"
 
+#include <cstring>
+#include <utility>
+
 namespace retinadiag {
 
 void ScreenWriter::write(std::string_view shiftJis) {
@@ -22,12 +25,16 @@ void ScreenWriter::flush() {
   // Given up even when the write is cut short (a keyboard break during it):
   // nothing goes twice.
   held_ = 0;
-  terminal_.write({bytes_.data(), count});
+  terminal_.write({bytes_.get(), count});
 }
 
 void ScreenWriter::makeRoom(std::size_t count) {
   if (held_ + count > kMostHeld) flush();
-  if (held_ + count > bytes_.size()) bytes_.resize(held_ + count);
+  if (held_ + count <= size_) return;
+  std::unique_ptr<char[]> larger(new char[held_ + count]);
+  std::memcpy(larger.get(), bytes_.get(), held_);
+  bytes_ = std::move(larger);
+  size_ = held_ + count;
 }
 
 }  // namespace retinadiag

@@ -10,9 +10,9 @@
 #pragma once
 
 #include <cstring>
+#include <memory>
 #include <string>
 #include <string_view>
-#include <vector>
 
 #include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
@@ -24,7 +24,7 @@ class ScreenWriter {
   // Room for what is held is made here, at the start: a program that runs
   // short of memory later can still send its last texts.
   ScreenWriter(ByteSink& terminal, TerminalEncoding encoding)
-      : terminal_(terminal), encoding_(encoding), bytes_(kMostHeld) {}
+      : terminal_(terminal), encoding_(encoding), bytes_(new char[kMostHeld]) {}
 
   // What is held goes to the terminal at the latest when this much waits.
   static constexpr std::size_t kMostHeld = 64 * 1024;
@@ -56,15 +56,17 @@ class ScreenWriter {
   // they would take it past kMostHeld, and more room made only for a piece
   // larger than that.
   char* room(std::size_t count) {
-    if (held_ + count > bytes_.size()) makeRoom(count);
-    return bytes_.data() + held_;
+    if (held_ + count > size_) makeRoom(count);
+    return bytes_.get() + held_;
   }
   void makeRoom(std::size_t count);
 
   ByteSink& terminal_;
   TerminalEncoding encoding_;
   // What is held: the first held_ bytes.
-  std::vector<char> bytes_;
+  // Not cleared when made: a page is touched only once something is sent.
+  std::unique_ptr<char[]> bytes_;
+  std::size_t size_ = kMostHeld;
   std::size_t held_ = 0;
 };
 
