@@ -227,11 +227,16 @@ TEST(DecimalValue, ShortDecimalsReadAsStrtodReadsThem) {
   std::mt19937_64 random(20261223);
   for (int i = 0; i < 300000; ++i) {
     const auto figures = static_cast<std::size_t>(1 + random() % 17);
-    std::string word(figures, '0');
-    for (char& c : word) c = static_cast<char>('0' + random() % 10);
     const std::size_t point = random() % (figures + 1);
-    if (point > 0 && point < figures) word.insert(point, ".");
-    if (random() % 2) word += "e" + std::to_string(static_cast<int>(random() % 61) - 30);
+    std::string word;
+    for (std::size_t k = 0; k < figures; ++k) {
+      if (k == point && k > 0) word += '.';
+      word += static_cast<char>('0' + random() % 10);
+    }
+    if (random() % 2) {
+      word += 'e';
+      word += std::to_string(static_cast<int>(random() % 61) - 30);
+    }
     expectStrtodValue(word);
   }
 }
