@@ -37,11 +37,11 @@ bool isNumberWord(std::string_view word) {
   return at == word.size();
 }
 
-// Clinger's fast path: digits of at most 15 significant figures make an
-// integer below 2^53, exact as a double, and 10^k is exact for k <= 22; one
-// IEEE division or multiplication of the two is then rounded once, to the
-// nearest double, which is what strtod gives. nullopt for any other number
-// word. Needs double arithmetic done in double (not x87's extended).
+// Digits of at most 15 significant figures make an integer below 2^53,
+// exact as a double, and 10^k is exact for k <= 22; one IEEE division or
+// multiplication of the two is then rounded once, to the nearest double,
+// which is what strtod gives. nullopt for any other number word. Needs
+// double arithmetic done in double (not x87's extended).
 std::optional<double> shortDecimalValue(std::string_view word) {
   static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
                                        1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
