@@ -20,12 +20,10 @@ bool skippedByKeyWait(unsigned char b) {
 
 int Keyboard::readKey(KeyboardLine& line) {
   while (!line.exhausted()) {
-    auto b = static_cast<unsigned char>(line.bytes[line.next++]);
-    if (skippedByKeyWait(b)) continue;
-    if (isLeadByte(b) && !line.exhausted() &&
-        isTrailByte(static_cast<unsigned char>(line.bytes[line.next])))
-      ++line.next;
-    return b;
+    const std::size_t at = line.next;
+    line.next += glyphLength(line.bytes, at);
+    const auto b = static_cast<unsigned char>(line.bytes[at]);
+    if (!skippedByKeyWait(b)) return b;
   }
   for (;;) {
     Key key = keys_.next();

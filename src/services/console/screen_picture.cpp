@@ -6,7 +6,6 @@
 namespace retinadiag {
 namespace {
 
-constexpr char kStarLead = '\x81', kStarTrail = '\x99';  // ☆ in Shift-JIS
 constexpr int kTabWidth = 8;
 // The farthest the redraw goes on by writing blanks or line breaks rather
 // than by moving the cursor: up to here they are the shorter.
@@ -84,17 +83,14 @@ void ScreenPicture::text(std::string_view shiftJis, TextSource source) {
   // The most frequent texts of all, the echo of a typed key, a number, a
   // run of blanks: printable ASCII that fits in the cursor's row, the same
   // bytes in every encoding.
-  if (source == TextSource::Made && isPrintableAscii(shiftJis) && !shiftJis.empty() &&
+  text_ = shiftJis;
+  if (source == TextSource::Made && !shiftJis.empty() && isPrintableAscii(shiftJis) &&
       static_cast<int>(shiftJis.size()) <= room()) {
-    const int width = static_cast<int>(shiftJis.size());
-    Cell* cell = drawing(cursorRow(), column_, width);
-    const std::uint64_t oneBits = cellBits(1, Shape::Single, pen_);
-    for (const char b : shiftJis) store(cell++, oneBits | static_cast<unsigned char>(b));
+    drawRow(0, shiftJis.size());
     writer_.writeAsIs(shiftJis);
-    advance(width, 1);
+    text_ = {};
     return;
   }
-  text_ = shiftJis;
   textSent_ = 0;
   lastGlyph_ = {};
   Kept* found = source == TextSource::Constant ? kept(shiftJis) : nullptr;
@@ -203,13 +199,9 @@ ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
     return !kept.runs.empty() && kept.runs.back().cellsTo > kept.runs.back().cellsFrom;
   };
   for (std::size_t i = 0; i < text.size();) {
-    auto b = static_cast<unsigned char>(text[i]);
-    std::size_t length =
-        isLeadByte(b) && i + 1 < text.size() && isTrailByte(static_cast<unsigned char>(text[i + 1]))
-            ? 2
-            : 1;
-    bool star = starMoves_ && length == 2 && text[i] == kStarLead && text[i + 1] == kStarTrail;
-    if (isControl(b) || star) {
+    const std::size_t length = glyphLength(text, i);
+    const bool star = isStar(text, i);
+    if (isControl(static_cast<unsigned char>(text[i])) || star) {
       if (kept.runs.empty() || inGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, false, {}, {}});
       kept.runs.back().to = i + length;
       kept.runs.back().star |= star;
@@ -253,18 +245,17 @@ ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
 // start where that character does. Made the first time the run wraps.
 void ScreenPicture::keepSentAt(Run& run) const {
   const bool utf8 = writer_.encoding() == TerminalEncoding::Utf8;
+  const std::string_view glyphs = text_.substr(0, run.to);
   run.sentAt.reserve(static_cast<std::size_t>(run.width) + 1);
   std::size_t sent = 0;
   for (std::size_t at = run.from; at < run.to;) {
-    const std::size_t length = isLeadByte(static_cast<unsigned char>(text_[at])) &&
-                                       at + 1 < run.to &&
-                                       isTrailByte(static_cast<unsigned char>(text_[at + 1]))
-                                   ? 2
-                                   : 1;
-    const auto lead = static_cast<unsigned char>(run.sent[sent]);
+    const std::size_t length = glyphLength(glyphs, at);
     for (std::size_t column = 0; column < length; ++column)
       run.sentAt.push_back(static_cast<std::uint32_t>(sent));
-    sent += !utf8 ? length : lead < 0x80 ? 1 : lead < 0xE0 ? 2 : lead < 0xF0 ? 3 : 4;
+    sent +=
+        utf8
+            ? static_cast<std::size_t>(utf8Start(static_cast<unsigned char>(run.sent[sent])).length)
+            : length;
     at += length;
   }
   run.sentAt.push_back(static_cast<std::uint32_t>(sent));
@@ -332,9 +323,7 @@ void ScreenPicture::drawEach(std::size_t from, std::size_t to) {
       ++i;
       continue;
     }
-    std::size_t length =
-        isLeadByte(b) && i + 1 < to && isTrailByte(static_cast<unsigned char>(text_[i + 1])) ? 2
-                                                                                             : 1;
+    const std::size_t length = glyphLength(text_.substr(0, to), i);
     drawGlyph(i, length);
     i += length;
   }
@@ -355,7 +344,7 @@ std::size_t ScreenPicture::drawRow(std::size_t from, std::size_t to) {
     if (isLeadByte(b)) {
       if (end + 1 == to || room - width < 2) break;
       const unsigned char trail = bytes[end + 1];
-      if (!isTrailByte(trail) || (starMoves_ && b == 0x81 && trail == 0x99)) break;
+      if (!isTrailByte(trail) || isStar(text_, end)) break;
       width += 2;
       end += 2;
     } else {
@@ -387,8 +376,7 @@ std::size_t ScreenPicture::drawRow(std::size_t from, std::size_t to) {
 
 void ScreenPicture::drawGlyph(std::size_t at, std::size_t length) {
   const int width = static_cast<int>(length);
-  const bool star =
-      starMoves_ && length == 2 && text_[at] == kStarLead && text_[at + 1] == kStarTrail;
+  const bool star = length == 2 && isStar(text_, at);
   // What does not fit goes on to the next row, and so does a star that
   // would end the row (see the header).
   if (width > room() || (star && width == room())) {

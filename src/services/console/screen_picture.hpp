@@ -189,6 +189,12 @@ class ScreenPicture {
     std::vector<Run> runs;  // none yet: not made so far
   };
 
+  static constexpr char kStarLead = '\x81', kStarTrail = '\x99';  // ☆ in Shift-JIS
+  // A star at `at`, followed by a move on this terminal.
+  bool isStar(std::string_view text, std::size_t at) const {
+    return starMoves_ && at + 1 < text.size() && text[at] == kStarLead &&
+           text[at + 1] == kStarTrail;
+  }
   Kept* kept(std::string_view text);
   void drawKept(Kept& kept);
   void drawKeptGlyphs(const Kept& kept, Run& run);

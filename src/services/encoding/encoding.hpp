@@ -24,6 +24,14 @@ constexpr bool isLeadByte(unsigned char b) {
 constexpr bool isTrailByte(unsigned char b) {
   return b >= 0x40 && b <= 0xFC && b != 0x7F;
 }
+// The bytes of the glyph at `at` in `text`: two for a lead byte with a trail
+// byte after it, otherwise one.
+constexpr std::size_t glyphLength(std::string_view text, std::size_t at) {
+  return isLeadByte(static_cast<unsigned char>(text[at])) && at + 1 < text.size() &&
+                 isTrailByte(static_cast<unsigned char>(text[at + 1]))
+             ? 2
+             : 1;
+}
 
 // A UTF-8 character by its first byte: how many bytes it takes (0 when no
 // character starts with this byte) and the range its second byte must lie
