@@ -1,6 +1,6 @@
 // The console operations every screen is written with. Each one draws into
-// the screen picture, which sends what the terminal needs; flush() brings
-// what was drawn to the terminal, before a wait for input and at the end.
+// the screen picture, which sends what the terminal needs. What was drawn
+// reaches the terminal before each read of keys, and by flush() at the end.
 // The attributes are named in services/terminal/sequences.hpp.
 #pragma once
 

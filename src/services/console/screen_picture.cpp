@@ -179,15 +179,12 @@ void ScreenPicture::flush() {
 
 void ScreenPicture::reset() {
   writer_.drop();
-  for (Row* row : rows_) {
-    row->drawn = 0;
-    row->blank = Cell{};
-  }
+  pen_ = Pen{};
+  blankRows(rows_.data(), rows_.data() + rows_.size());
   row_ = 1;
   column_ = 1;
   pendingWrap_ = false;
   scrolled_ = 0;
-  pen_ = Pen{};
 }
 
 ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
@@ -524,7 +521,6 @@ void ScreenPicture::resize(int rows) {
 }
 
 void ScreenPicture::redraw() {
-  flush();
   // The screen is cleared in the background most rows were cleared with;
   // a cell that shows that background and nothing else is left undrawn.
   std::array<int, 256> rowsByBackground{};

@@ -3,9 +3,9 @@
 //
 // The console draws into it by operation (glyphs of a text, a line break, a
 // cursor move, deleting lines, attributes, clearing). Each operation updates
-// the cells and hands its bytes to the terminal's writer, which holds them;
-// flush() has them sent in one piece, before each wait for a key and at the
-// end.
+// the cells and hands its bytes to the terminal's writer, which holds them
+// and sends them in one piece before each read of keys; flush() sends them
+// at the end.
 // Nothing here reads bytes back: the cursor, the attributes in force and the
 // cells follow from the operations alone, so the picture can draw the screen
 // again as it stands (Ctrl-L, a stop and continue, a window that changed

@@ -6,11 +6,7 @@
 namespace retinadiag {
 
 void ScreenWriter::write(std::string_view shiftJis) {
-  if (encoding_ == TerminalEncoding::ShiftJis) {
-    writeAsIs(shiftJis);
-    return;
-  }
-  held_ += shiftJisToUtf8(shiftJis, room(kMostUtf8PerByte * shiftJis.size()));
+  held_ += convert(shiftJis, room(kMostUtf8PerByte * shiftJis.size()));
 }
 
 std::size_t ScreenWriter::convert(std::string_view shiftJis, char* out) const {

@@ -11,7 +11,6 @@
 
 #include <cstring>
 #include <memory>
-#include <string>
 #include <string_view>
 
 #include "services/encoding/byte_sink.hpp"
