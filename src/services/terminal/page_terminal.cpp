@@ -18,22 +18,14 @@ EM_JS(void, retinadiag_page_ended, (int status), { Module.ended(status); });
 namespace retinadiag {
 
 std::size_t PageTerminal::read(char* buffer, std::size_t size) {
-  flush();
   return retinadiag_page_await_keys(buffer, size);
 }
 
 void PageTerminal::write(std::string_view bytes) {
-  held_ += bytes;
-}
-
-void PageTerminal::flush() {
-  if (held_.empty()) return;
-  retinadiag_page_show(held_.data(), held_.size());
-  held_.clear();
+  retinadiag_page_show(bytes.data(), bytes.size());
 }
 
 void PageTerminal::end(int status) {
-  flush();
   retinadiag_page_ended(status);
 }
 

@@ -1,12 +1,12 @@
 // PageTerminal: the terminal of the browser edition, an xterm.js terminal on
 // the page that runs the program.
 //
-// What is written is held and handed to the page in one piece, already
-// UTF-8, when the program waits for keys (or flush() is called at the end);
-// the page writes it into its terminal. Keys come from the page as the UTF-8
-// bytes its terminal gives for them. The window is 80x25 and never changes;
-// there are no terminal settings and no signals: Ctrl-C arrives as byte 3, as
-// from a terminal in raw mode.
+// What is written goes to the page at once, already UTF-8: the screen's
+// writer holds it until the program reads keys, so a wait's output comes in
+// one piece. The page writes it into its terminal. Keys come from the page
+// as the UTF-8 bytes its terminal gives for them. The window is 80x25 and
+// never changes; there are no terminal settings and no signals: Ctrl-C
+// arrives as byte 3, as from a terminal in raw mode.
 //
 // The page provides three functions on the module object: show(bytes) takes
 // a Uint8Array of output, awaitKeys(most) resolves to a Uint8Array of 1 to
@@ -14,7 +14,6 @@
 #pragma once
 
 #include <cstddef>
-#include <string>
 #include <string_view>
 
 #include "services/encoding/byte_sink.hpp"
@@ -26,18 +25,11 @@ class PageTerminal : public ByteSource, public ByteSink {
  public:
   static constexpr int kRows = 25;
 
-  // Hands what is held to the page, then waits for keys; never 0: the page's
-  // keyboard does not end.
+  // Waits for keys; never 0: the page's keyboard does not end.
   std::size_t read(char* buffer, std::size_t size) override;
-  // Holds the bytes until the next wait.
   void write(std::string_view bytes) override;
-  // Hands what is held to the page.
-  void flush();
   // Tells the page that the program has ended with `status`.
   void end(int status);
-
- private:
-  std::string held_;
 };
 
 }  // namespace retinadiag
