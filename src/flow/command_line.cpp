@@ -173,11 +173,8 @@ int runQuestionnaire(const std::filesystem::path& programDir,
   PosixTerminal terminal;
   terminal.leaveWith(kAllOffSequence);
   std::optional<TerminalSize> size = outputTerminalSize();
-  // The common convention: NO_COLOR set and not empty asks for no colours.
-  const char* noColour = std::getenv("NO_COLOR");
-  ConsoleStack<> stack(
-      {terminal, terminal, localeEncoding(), size ? size->rows : ScreenPicture::kRows,
-       noColour != nullptr && *noColour != '\0' ? Colours::Hidden : Colours::Shown});
+  ConsoleStack<> stack({terminal, terminal, localeEncoding(),
+                        size ? size->rows : ScreenPicture::kRows, coloursAsked()});
   terminal.enterRawMode();
   int status = runProgram(stack.io(), wording);
   terminal.restore();

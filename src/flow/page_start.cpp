@@ -1,6 +1,5 @@
 #include "flow/page_start.hpp"
 
-#include <cstdlib>
 #include <exception>
 #include <string_view>
 
@@ -20,10 +19,8 @@ constexpr const char* kBuiltInTexts = "/retinadiag-texts.toml";
 int runQuestionnaire(PageTerminal& terminal) {
   const Wording wording = loadWording(kBuiltInTexts);
   // The page sets NO_COLOR where the browser asks for reduced motion.
-  const char* noColour = std::getenv("NO_COLOR");
   ConsoleStack<> stack(
-      {terminal, terminal, TerminalEncoding::Utf8, PageTerminal::kRows,
-       noColour != nullptr && *noColour != '\0' ? Colours::Hidden : Colours::Shown});
+      {terminal, terminal, TerminalEncoding::Utf8, PageTerminal::kRows, coloursAsked()});
   return runProgram(stack.io(), wording);
 }
 
