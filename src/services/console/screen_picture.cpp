@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <optional>
 
 namespace retinadiag {
 namespace {
@@ -91,14 +92,21 @@ void ScreenPicture::text(std::string_view shiftJis, TextSource source) {
     text_ = {};
     return;
   }
+  Kept* kept = source == TextSource::Constant ? kept_.find(shiftJis) : nullptr;
+  if (kept != nullptr && drawsAsKept(*kept)) {
+    drawKept(*kept);
+    text_ = {};
+    return;
+  }
+  const Start start{row_, column_, pendingWrap_, scrolled_, writer_.position()};
   textSent_ = 0;
   lastGlyph_ = {};
-  Kept* found = source == TextSource::Constant ? kept(shiftJis) : nullptr;
-  if (found)
-    drawKept(*found);
-  else
-    drawEach(0, shiftJis.size());
+  recording_ = kept != nullptr;
+  recorded_.clear();
+  drawEach(0, shiftJis.size());
   sendText(shiftJis.size());
+  recording_ = false;
+  if (kept != nullptr) keep(*kept, start);
   text_ = {};
 }
 
@@ -187,127 +195,52 @@ void ScreenPicture::reset() {
   scrolled_ = 0;
 }
 
-ScreenPicture::Kept* ScreenPicture::kept(std::string_view text) {
-  Kept* found = kept_.find(text);
-  if (found == nullptr || !found->runs.empty()) return found;
-  Kept& kept = *found;
-  kept.cells.reserve(text.size());  // a cell at most for each byte
-  auto inGlyphs = [&kept] {
-    return !kept.runs.empty() && kept.runs.back().cellsTo > kept.runs.back().cellsFrom;
-  };
-  for (std::size_t i = 0; i < text.size();) {
-    const std::size_t length = glyphLength(text, i);
-    const bool star = isStar(text, i);
-    if (isControl(static_cast<unsigned char>(text[i])) || star) {
-      if (kept.runs.empty() || inGlyphs()) kept.runs.push_back({i, i, 0, 0, 0, false, {}, {}});
-      kept.runs.back().to = i + length;
-      kept.runs.back().star |= star;
-      i += length;
-      continue;
-    }
-    if (!inGlyphs())
-      kept.runs.push_back({i, i, kept.cells.size(), kept.cells.size(), 0, false, {}, {}});
-    Run& run = kept.runs.back();
-    Cell cell;
-    cell.pen = kept.pen;
-    cell.glyph[0] = text[i];
-    cell.glyph[1] = length > 1 ? text[i + 1] : '\0';
-    cell.length = static_cast<std::uint8_t>(length);
-    cell.shape = length == 2 ? Shape::Wide : Shape::Single;
-    kept.cells.push_back(cell);
-    if (length == 2) {
-      Cell half;
-      half.pen = kept.pen;
-      half.shape = Shape::RightHalf;
-      kept.cells.push_back(half);
-    }
-    run.to = i + length;
-    run.cellsTo = kept.cells.size();
-    run.width += static_cast<int>(length);
-    i += length;
+void ScreenPicture::keep(Kept& kept, const Start& start) {
+  kept.made = false;
+  const std::optional<std::string_view> sent = writer_.heldSince(start.sent);
+  // Only what lies on the screen as the text left it can be done again.
+  if (!sent || scrolled_ != start.scrolled) return;
+  // Each row's pieces, left to right: none draws over another.
+  std::vector<int> drawnTo(static_cast<std::size_t>(row_ - start.row + 1), 0);
+  for (Piece& piece : recorded_) {
+    piece.rowsDown -= start.row;
+    int& to = drawnTo[static_cast<std::size_t>(piece.rowsDown)];
+    if (piece.column <= to) return;
+    to = piece.column + piece.count - 1;
   }
-  for (Run& run : kept.runs) {
-    const std::string_view bytes = text.substr(run.from, run.to - run.from);
-    if (run.cellsTo > run.cellsFrom) {
-      run.sent.resize(kMostUtf8PerByte * bytes.size());
-      run.sent.resize(writer_.convert(bytes, run.sent.data()));
-    } else if (!run.star) {
-      run.sent = bytes;  // controls, below 0x80
-    }
+  kept.sent.assign(*sent);
+  kept.pieces = recorded_;
+  kept.cells.clear();
+  for (const Piece& piece : recorded_) {
+    const Row& row = *rows_[static_cast<std::size_t>(start.row - 1 + piece.rowsDown)];
+    const Cell* cells = row.cells.data() + piece.column - 1;
+    kept.cells.insert(kept.cells.end(), cells, cells + piece.count);
   }
-  return &kept;
+  kept.column = start.column;
+  kept.pendingWrap = start.pendingWrap;
+  kept.pen = pen_;
+  kept.rowsDown = row_ - start.row;
+  kept.endColumn = column_;
+  kept.endPendingWrap = pendingWrap_;
+  kept.last = lastGlyph_;
+  if (kept.last.width != 0) kept.last.cell.row -= start.row + start.scrolled;
+  kept.made = true;
 }
 
-// Each glyph of a run becomes one character for the terminal: its columns
-// start where that character does. Made the first time the run wraps.
-void ScreenPicture::keepSentAt(Run& run) const {
-  const bool utf8 = writer_.encoding() == TerminalEncoding::Utf8;
-  const std::string_view glyphs = text_.substr(0, run.to);
-  run.sentAt.reserve(static_cast<std::size_t>(run.width) + 1);
-  std::size_t sent = 0;
-  for (std::size_t at = run.from; at < run.to;) {
-    const std::size_t length = glyphLength(glyphs, at);
-    for (std::size_t column = 0; column < length; ++column)
-      run.sentAt.push_back(static_cast<std::uint32_t>(sent));
-    sent +=
-        utf8
-            ? static_cast<std::size_t>(utf8Start(static_cast<unsigned char>(run.sent[sent])).length)
-            : length;
-    at += length;
+void ScreenPicture::drawKept(const Kept& kept) {
+  writer_.writeAsIs(kept.sent);
+  const Cell* cells = kept.cells.data();
+  for (const Piece& piece : kept.pieces) {
+    Row& row = *rows_[static_cast<std::size_t>(row_ - 1 + piece.rowsDown)];
+    std::memcpy(static_cast<void*>(drawing(row, piece.column, piece.count)), cells,
+                static_cast<std::size_t>(piece.count) * sizeof(Cell));
+    cells += piece.count;
   }
-  run.sentAt.push_back(static_cast<std::uint32_t>(sent));
-}
-
-void ScreenPicture::drawKept(Kept& kept) {
-  if (!(kept.pen == pen_)) {
-    for (Cell& cell : kept.cells) cell.pen = pen_;
-    kept.pen = pen_;
-  }
-  for (Run& run : kept.runs) {
-    if (run.cellsTo > run.cellsFrom) {
-      drawKeptGlyphs(kept, run);
-    } else if (run.star) {
-      drawEach(run.from, run.to);
-    } else {
-      sendText(run.from);
-      writer_.writeAsIs(run.sent);
-      textSent_ = run.to;
-      for (std::size_t at = run.from; at < run.to; ++at)
-        control(static_cast<unsigned char>(text_[at]));
-    }
-  }
-}
-
-// The part of a run of glyphs that fits in the cursor's row is copied as it
-// is: no wrap comes before or inside it, so each glyph lands just there; what
-// does not fit goes on to the next row, as drawGlyph() would take it there.
-void ScreenPicture::drawKeptGlyphs(const Kept& kept, Run& run) {
-  sendText(run.from);
-  const Cell* const cells = kept.cells.data() + run.cellsFrom;
-  int done = 0;
-  for (;;) {
-    int fits = std::min(run.width - done, room());
-    if (done + fits < run.width && cells[done + fits].shape == Shape::RightHalf) --fits;
-    if (fits > 0) {
-      std::memcpy(static_cast<void*>(drawing(cursorRow(), column_, fits)), cells + done,
-                  static_cast<std::size_t>(fits) * sizeof(Cell));
-      advance(fits, cells[done + fits - 1].shape == Shape::RightHalf ? 2 : 1);
-      if (fits == run.width) {
-        writer_.writeAsIs(run.sent);  // most often: the whole run fits
-      } else {
-        if (run.sentAt.empty()) keepSentAt(run);
-        const std::uint32_t from = run.sentAt[static_cast<std::size_t>(done)];
-        const std::uint32_t to = run.sentAt[static_cast<std::size_t>(done + fits)];
-        writer_.writeAsIs(std::string_view(run.sent).substr(from, to - from));
-      }
-      done += fits;
-    }
-    if (done == run.width) break;
-    writer_.writeAsIs(kLineBreak);
-    control('\r');
-    control('\n');
-  }
-  textSent_ = run.to;
+  lastGlyph_ = kept.last;
+  if (lastGlyph_.width != 0) lastGlyph_.cell.row += row_ + scrolled_;
+  row_ += kept.rowsDown;
+  column_ = kept.endColumn;
+  pendingWrap_ = kept.endPendingWrap;
 }
 
 void ScreenPicture::drawEach(std::size_t from, std::size_t to) {
@@ -476,6 +409,7 @@ ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
       row.cells[after] = halfBlanked(row.cells[after]);
   }
   row.drawn = std::max(row.drawn, static_cast<int>(after));
+  if (recording_) recorded_.push_back({row_, column, count});  // made relative once kept
   return &row.cells[first];
 }
 

@@ -170,23 +170,39 @@ class ScreenPicture {
     Cell blank{};
   };
 
-  // A text drawn once before: its runs of glyphs as cells in the pen it was
-  // last drawn with (a text is most often drawn in the same one) and as the
-  // terminal gets them, and the bytes between them (controls, the star).
-  struct Run {
-    std::size_t from, to;            // its bytes in the text
-    std::size_t cellsFrom, cellsTo;  // its cells; none: controls, or a star among them
-    int width;                       // its columns, as many as its bytes and its cells
-    bool star;                       // drawn each time, as the move after it depends on where
-    std::string sent;                // what the terminal gets for it, but for a star
-    // Where in `sent` each of its columns starts, and its end, once it
-    // wrapped: a run that wraps is sent a row's part at a time.
-    std::vector<std::uint32_t> sentAt;
+  // Cells a text drew in one go, in a row `rowsDown` below the row it
+  // started in.
+  struct Piece {
+    int rowsDown;
+    int column;
+    int count;
   };
+  // A constant text as it was last drawn: what the terminal got, the cells
+  // it drew and where it left the cursor. Drawn again from the same column,
+  // wrap state and attributes, where its line feeds scroll nothing, it does
+  // all of that again: those alone decide where each glyph lands and what
+  // is sent for it. The pieces never overlap one another (a text that draws
+  // over itself is not kept), so each is copied as it was drawn.
   struct Kept {
-    std::vector<Cell> cells;
+    bool made = false;
+    int column = 0;
+    bool pendingWrap = false;
     Pen pen;
-    std::vector<Run> runs;  // none yet: not made so far
+    std::string sent;
+    std::vector<Piece> pieces;
+    std::vector<Cell> cells;  // the pieces' cells, one after the other
+    int rowsDown = 0;         // where the cursor ends
+    int endColumn = 0;
+    bool endPendingWrap = false;
+    PlacedGlyph last;  // its row counted from the row the text started in
+  };
+  // Where a text started.
+  struct Start {
+    int row;
+    int column;
+    bool pendingWrap;
+    long scrolled;
+    std::uint64_t sent;  // the writer's position
   };
 
   static constexpr char kStarLead = '\x81', kStarTrail = '\x99';  // ☆ in Shift-JIS
@@ -195,10 +211,14 @@ class ScreenPicture {
     return starMoves_ && at + 1 < text.size() && text[at] == kStarLead &&
            text[at + 1] == kStarTrail;
   }
-  Kept* kept(std::string_view text);
-  void drawKept(Kept& kept);
-  void drawKeptGlyphs(const Kept& kept, Run& run);
-  void keepSentAt(Run& run) const;
+  bool drawsAsKept(const Kept& kept) const {
+    return kept.made && kept.column == column_ && kept.pendingWrap == pendingWrap_ &&
+           kept.pen == pen_ && row_ + kept.rowsDown <= height_;
+  }
+  void drawKept(const Kept& kept);
+  // What the text just drawn from `start` did, kept when it can be done
+  // again as it was.
+  void keep(Kept& kept, const Start& start);
   // The bytes [from, to) of the text being drawn, glyph by glyph.
   void drawEach(std::size_t from, std::size_t to);
   std::size_t drawRow(std::size_t from, std::size_t to);
@@ -252,6 +272,9 @@ class ScreenPicture {
   // The text being drawn, and how much of it was sent.
   std::string_view text_;
   std::size_t textSent_ = 0;
+  // The cells it drew, while a text that is kept is drawn.
+  bool recording_ = false;
+  std::vector<Piece> recorded_;
   // A text of a few glyphs already costs more to draw than to look up.
   KeptTexts<Kept, 8> kept_;
   int height_ = 0;  // the rows in use; those below stay blank

@@ -6,13 +6,11 @@
 namespace retinadiag {
 
 void ScreenWriter::write(std::string_view shiftJis) {
-  held_ += convert(shiftJis, room(kMostUtf8PerByte * shiftJis.size()));
-}
-
-std::size_t ScreenWriter::convert(std::string_view shiftJis, char* out) const {
-  if (encoding_ == TerminalEncoding::Utf8) return shiftJisToUtf8(shiftJis, out);
-  shiftJis.copy(out, shiftJis.size());
-  return shiftJis.size();
+  if (encoding_ == TerminalEncoding::Utf8) {
+    held_ += shiftJisToUtf8(shiftJis, room(kMostUtf8PerByte * shiftJis.size()));
+  } else {
+    writeAsIs(shiftJis);
+  }
 }
 
 void ScreenWriter::flush() {
@@ -21,6 +19,7 @@ void ScreenWriter::flush() {
   // Given up even when the write is cut short (a keyboard break during it):
   // nothing goes twice.
   held_ = 0;
+  passed_ += count;
   terminal_.write({bytes_.get(), count});
 }
 

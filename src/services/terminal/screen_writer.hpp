@@ -9,8 +9,10 @@
 // business.
 #pragma once
 
+#include <cstdint>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "services/encoding/byte_sink.hpp"
@@ -40,15 +42,23 @@ class ScreenWriter {
   }
   // Shift-JIS bytes.
   void write(std::string_view shiftJis);
-  // What Shift-JIS bytes become for this terminal, at `out`, which has
-  // room for kMostUtf8PerByte bytes for each: for a text that is drawn
-  // again. Returns how many.
-  std::size_t convert(std::string_view shiftJis, char* out) const;
-  TerminalEncoding encoding() const { return encoding_; }
   // What is held goes to the terminal now.
   void flush();
   // What is held is given up: for a program run again in the same process.
-  void drop() { held_ = 0; }
+  void drop() {
+    passed_ += held_;
+    held_ = 0;
+  }
+
+  // How far the output has come: the bytes written so far, held or not.
+  std::uint64_t position() const { return passed_ + held_; }
+  // What was written since `position`, as the terminal gets it, while all
+  // of it is still held: for a text that will be drawn again.
+  std::optional<std::string_view> heldSince(std::uint64_t position) const {
+    if (position < passed_) return std::nullopt;
+    const auto from = static_cast<std::size_t>(position - passed_);
+    return std::string_view(bytes_.get() + from, held_ - from);
+  }
 
  private:
   // Where `count` more bytes go: what is held is handed over first when
@@ -67,6 +77,8 @@ class ScreenWriter {
   std::unique_ptr<char[]> bytes_;
   std::size_t size_ = kMostHeld;
   std::size_t held_ = 0;
+  // The bytes handed over or given up before those held.
+  std::uint64_t passed_ = 0;
 };
 
 }  // namespace retinadiag

@@ -164,10 +164,10 @@ TEST(ScreenPicture, RedrawOnAFreshTerminalShowsTheSameScreen) {
   }
 }
 
-// A long text is drawn once glyph by glyph, then from the cells kept of it.
-// Drawn whole, it must leave the picture and reach the terminal as the same
-// text drawn a glyph at a time (too short to be kept) does, wherever the
-// cursor stands.
+// A long text is drawn once glyph by glyph, then kept as it was drawn and
+// drawn from what was kept wherever it starts as it did. Drawn whole, it
+// must leave the picture and reach the terminal as the same text drawn a
+// glyph at a time (too short to be kept) does, wherever the cursor stands.
 TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
   const std::string text = toShiftJis("網膜ｷｰ abc\r\n☆　次の") + "\x80" +
                            toShiftJis("問診の内容は次の通りです。") + "\tz\a";
@@ -198,30 +198,86 @@ TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
       {"ending in a two-column glyph", at(4, 10), text + toShiftJis("網膜")},
       {"drawn over half of a two-column glyph", at(4, 1, toShiftJis("網膜網膜網膜")),
        "\r" + std::string(3, ' ') + text},
+      {"a text that draws over itself", at(4, 1), toShiftJis("網膜網膜") + "\b\bx\r" + text},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
-    Drawn whole, single;
+    Drawn whole, single, made;
     std::string kept, byGlyph;  // what reached the terminal
     whole.draw(c.before);
     single.draw(c.before);
-    // Twice from one place in the program: glyph by glyph, then from what
-    // was kept, each time where the cursor stands; then from column 60, where
-    // a long run wraps inside.
-    for (int time = 0; time < 3; ++time) {
-      if (time == 2) {
-        kept += whole.draw(at(2, 60));
-        byGlyph += single.draw(at(2, 60));
-      }
+    made.draw(c.before);
+    // From one place in the program: twice where the cursor stands (the
+    // first time glyph by glyph, the second kept as drawn), then from
+    // column 60 of a row now drawn on, where a long run wraps inside, then
+    // from there again over other glyphs (from what was kept), in other
+    // attributes, from
+    // column 80 with the wrap pending and then not, and on the bottom row,
+    // where the line feeds scroll. After each, the screen drawn again is
+    // the same.
+    const Operations starts[] = {
+        [](ScreenPicture&) {},
+        [](ScreenPicture&) {},
+        at(2, 60),
+        steps({at(2, 1, std::string(3 * 80, 'y')), at(2, 60)}),
+        steps({at(2, 60), attributes({Sgr::Blink, Sgr::Cyan})}),
+        at(6, 80, "x"),
+        at(6, 80),
+        at(25, 60),
+    };
+    for (const Operations& start : starts) {
+      kept += whole.draw(start);
+      byGlyph += single.draw(start);
       kept += whole.text(c.text, TextSource::Constant);
       for (const std::string& glyph : glyphs(c.text)) byGlyph += single.text(glyph);
       EXPECT_EQ(rdtest::printable(kept), rdtest::printable(byGlyph));
       EXPECT_EQ(whole.picture.cursor().row, single.picture.cursor().row);
       EXPECT_EQ(whole.picture.cursor().column, single.picture.cursor().column);
+      // Where its last glyph landed, as for the text drawn once, not kept.
+      made.draw(start);
+      made.text(c.text);
+      const PlacedGlyph& last = whole.picture.lastGlyph();
+      EXPECT_EQ(last.cell.row, made.picture.lastGlyph().cell.row);
+      EXPECT_EQ(last.cell.column, made.picture.lastGlyph().cell.column);
+      EXPECT_EQ(last.width, made.picture.lastGlyph().width);
+      const Operations redraw = [](ScreenPicture& p) { p.redraw(); };
+      EXPECT_EQ(rdtest::printable(whole.draw(redraw)), rdtest::printable(single.draw(redraw)));
     }
-    whole.picture.redraw();
-    single.picture.redraw();
-    EXPECT_EQ(rdtest::printable(whole.out.bytes()), rdtest::printable(single.out.bytes()));
+  }
+}
+
+// A text whose cells cannot be drawn again as they ended up is drawn glyph
+// by glyph each time: one that moves back over its own glyphs (its cells
+// drawn again would leave alone a two-column glyph of the screen that one of
+// its steps cut in half), and one whose line feed scrolls the screen.
+TEST(ScreenPicture, TextNotKeptAsDrawnIsDrawnAsItGoes) {
+  std::string wide = " ";  // two-column glyphs from column 2 on
+  for (int k = 0; k < 39; ++k) wide += toShiftJis("膜");
+  struct Case {
+    const char* why;
+    std::vector<std::string> glyphs;
+    std::vector<int> rows;  // where it is drawn each time, over `wide`
+    int column;
+  } cases[] = {
+      {"back over its own glyphs",
+       {" ", "\b", "a", "\b", "\b", toShiftJis("網"), "a"},
+       {1, 5, 10},
+       20},
+      {"a line feed on the bottom row", {"abcdefgh", "\r", "\n", "\t", "ijkl"}, {25, 25, 25}, 1},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::string text;
+    for (const std::string& glyph : c.glyphs) text += glyph;
+    Drawn whole, single;
+    for (int row : c.rows) {
+      for (Drawn* d : {&whole, &single}) d->draw(steps({at(row, 1, wide), at(row, c.column)}));
+      whole.text(text, TextSource::Constant);
+      for (const std::string& glyph : c.glyphs) single.text(glyph);
+      EXPECT_EQ(whole.picture.cursor().row, single.picture.cursor().row);
+    }
+    const Operations redraw = [](ScreenPicture& p) { p.redraw(); };
+    EXPECT_EQ(rdtest::printable(whole.draw(redraw)), rdtest::printable(single.draw(redraw)));
   }
 }
 

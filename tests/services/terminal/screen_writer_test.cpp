@@ -72,14 +72,17 @@ TEST(ScreenWriter, HoldsWhatIsSentUntilTheFlush) {
   ScreenWriter writer(out, TerminalEncoding::Utf8);
   const std::string glyphs = toShiftJis("網膜剥離");  // 8 bytes, 12 in UTF-8
   writer.writeAsIs("\x1b[2J");
+  const std::uint64_t mark = writer.position();
   writer.write(glyphs);
-  char converted[3 * 8];
-  writer.writeAsIs({converted, writer.convert(glyphs, converted)});
+  writer.write(glyphs);
+  EXPECT_EQ(writer.heldSince(mark).value_or("(not held)"), "網膜剥離網膜剥離");
   EXPECT_TRUE(out.writes.empty());
   writer.flush();
+  EXPECT_FALSE(writer.heldSince(mark));
   writer.flush();
   ASSERT_EQ(out.writes.size(), 1u);
   EXPECT_EQ(out.writes[0], "\x1b[2J網膜剥離網膜剥離");
+  EXPECT_EQ(writer.position(), mark + 24);
 
   // What is held goes before a piece that might not fit (room for three
   // bytes out for each byte in): whole pieces in each write, none lost.
