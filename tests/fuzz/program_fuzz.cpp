@@ -1,9 +1,10 @@
 // The whole questionnaire driven by the fuzzer's bytes as keys, on a UTF-8
-// terminal or a Shift-JIS one as the first byte says. Besides crashes and sanitizer reports it
+// terminal or a Shift-JIS one, the keys read whole or 1 to 8 bytes at a
+// time, as the first byte says. Besides crashes and sanitizer reports it
 // checks what the screen relies on: only the known control sequences are
-// sent, the output is valid UTF-8 or whole Shift-JIS glyphs, no typed line
-// grows past its limit, and the output does not depend on how the input's
-// reads are split.
+// sent, the output is valid UTF-8 or whole Shift-JIS glyphs, and no typed
+// line grows past its limit. That the keys do not depend on how the reads
+// are split is key_fuzz's to check.
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -146,13 +147,13 @@ bool wholeShiftJis(std::string_view s) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   std::string_view keys(reinterpret_cast<const char*>(data), size);
   // The first byte, also a key, picks the terminal's encoding and how the
-  // second run's reads are split: 1 to 8 bytes at a time.
+  // reads are split: whole, or 1 to 8 bytes at a time.
   const unsigned first = size > 0 ? data[0] : 0;
   static Program utf8(TerminalEncoding::Utf8), shiftJis(TerminalEncoding::ShiftJis);
   Program& program = first % 2 ? shiftJis : utf8;
-  const std::string whole = program.run(keys, 4096);
-  const bool encoded = &program == &utf8 ? validUtf8(whole) : wholeShiftJis(whole);
-  if (!knownSequences(whole) || !encoded) __builtin_trap();
-  if (program.run(keys, 1 + first / 2 % 8) != whole) __builtin_trap();
+  const std::size_t chunk = first / 2 % 9;
+  const std::string& out = program.run(keys, chunk == 0 ? 4096 : chunk);
+  const bool encoded = &program == &utf8 ? validUtf8(out) : wholeShiftJis(out);
+  if (!knownSequences(out) || !encoded) __builtin_trap();
   return 0;
 }
