@@ -240,6 +240,11 @@ TEST(ScreenPicture, KeptTextDoesWhatGlyphByGlyphDoes) {
       EXPECT_EQ(last.cell.row, made.picture.lastGlyph().cell.row);
       EXPECT_EQ(last.cell.column, made.picture.lastGlyph().cell.column);
       EXPECT_EQ(last.width, made.picture.lastGlyph().width);
+      // A glyph over half of its first one (where it starts from column 60)
+      // before the screen is drawn again.
+      const Operations over = at(2, 61, "o");
+      EXPECT_EQ(rdtest::printable(whole.draw(over)), rdtest::printable(single.draw(over)));
+      made.draw(over);
       const Operations redraw = [](ScreenPicture& p) { p.redraw(); };
       EXPECT_EQ(rdtest::printable(whole.draw(redraw)), rdtest::printable(single.draw(redraw)));
     }
