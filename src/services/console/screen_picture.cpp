@@ -470,7 +470,8 @@ void ScreenPicture::redraw() {
            !(cell.pen.flags & kReverseFlag);
   };
   // The attributes the terminal has are not known (a stop sends the reset).
-  std::string out(sequence(codesOf(cleared)));
+  std::string& out = redrawn_;
+  out = sequence(codesOf(cleared));
   out += kClearScreen;
   out += kCursorHome;
   Pen drawing = cleared;
@@ -495,7 +496,7 @@ void ScreenPicture::redraw() {
     // when it is the cleared one.
     const int last = shown.blank.pen.background == cleared.background ? shown.drawn : kColumns;
     for (int column = 1; column <= last; ++column) {
-      const Cell& cell = at(row, column);
+      const Cell& cell = shownAt(shown, column);
       if (cell.shape == Shape::RightHalf) continue;
       const bool backgroundOnly = showsBackgroundOnly(cell);
       if (backgroundOnly && cell.pen.background == cleared.background) continue;

@@ -69,8 +69,8 @@ struct PlacedGlyph {
 };
 
 // Where a text's bytes come from. A constant text (a screen's, the texts
-// file's) comes again from the same place: the picture keeps the cells made
-// of it. A made one (a number, a message, an echo) is drawn once.
+// file's) comes again from the same place: the picture keeps what drawing
+// it did. A made one (a number, a message, an echo) is drawn once.
 enum class TextSource { Constant, Made };
 
 class ScreenPicture {
@@ -244,8 +244,10 @@ class ScreenPicture {
   // glyph that one of them cuts in half is blanked whole, as on a terminal.
   Cell* drawing(Row& row, int column, int count);
   const Cell& at(int row, int column) const {
-    const Row& shown = *rows_[static_cast<std::size_t>(row - 1)];
-    return column <= shown.drawn ? shown.cells[static_cast<std::size_t>(column - 1)] : shown.blank;
+    return shownAt(*rows_[static_cast<std::size_t>(row - 1)], column);
+  }
+  static const Cell& shownAt(const Row& row, int column) {
+    return column <= row.drawn ? row.cells[static_cast<std::size_t>(column - 1)] : row.blank;
   }
 
   // A control sequence, made where it is sent from.
@@ -277,6 +279,9 @@ class ScreenPicture {
   std::vector<Piece> recorded_;
   // A text of a few glyphs already costs more to draw than to look up.
   KeptTexts<Kept, 8> kept_;
+  // What a redraw sends, made here: its room is made once, not at each
+  // redraw.
+  std::string redrawn_;
   int height_ = 0;  // the rows in use; those below stay blank
   // As many rows as the terminal ever had; a deque, so that growing it
   // leaves the rows where they are.
