@@ -469,26 +469,45 @@ void ScreenPicture::redraw() {
     return (cell.length == 0 || (cell.length == 1 && cell.glyph[0] == ' ')) &&
            !(cell.pen.flags & kReverseFlag);
   };
+  // Room for the most a cell can take (a move, an attribute change, its
+  // glyph and the move after a star) and for what comes before and after
+  // the cells: what is sent is stored straight into it.
+  constexpr std::size_t kSequence = sizeof(Sequence::bytes);
+  const std::size_t most =
+      static_cast<std::size_t>(height_) * kColumns * (3 * kSequence + 2) + 6 * kSequence;
+  if (redrawnSize_ < most) {
+    redrawn_.reset(new char[most]);
+    redrawnSize_ = most;
+  }
+  char* out = redrawn_.get();
+  auto put = [&out](std::string_view bytes) {
+    std::memcpy(out, bytes.data(), bytes.size());
+    out += bytes.size();
+  };
   // The attributes the terminal has are not known (a stop sends the reset).
-  std::string& out = redrawn_;
-  out = sequence(codesOf(cleared));
-  out += kClearScreen;
-  out += kCursorHome;
+  put(sequence(codesOf(cleared)));
+  put(kClearScreen);
+  put(kCursorHome);
   Pen drawing = cleared;
   int atRow = 1, atColumn = 1;  // the terminal's cursor; column 81 after one in column 80
   auto goTo = [&](int row, int column) {
     const bool blanksBetween = drawing.background == cleared.background &&
                                !(drawing.flags & kReverseFlag) && atColumn <= kColumns;
     if (row == atRow && column > atColumn && column - atColumn <= kShortestMove && blanksBetween)
-      out.append(static_cast<std::size_t>(column - atColumn), ' ');
+      for (int k = atColumn; k < column; ++k) *out++ = ' ';
     else if (column == 1 && row > atRow && row - atRow <= kShortestMove)
-      for (int k = atRow; k < row; ++k) out += kLineBreak;
+      for (int k = atRow; k < row; ++k) put(kLineBreak);
     else if (row == atRow && atColumn <= kColumns)
-      out += sequence(column, kCursorColumnFinal);
+      put(sequence(column, kCursorColumnFinal));
     else
-      out += sequence(row, column, kCursorPositionFinal);
+      put(sequence(row, column, kCursorPositionFinal));
     atRow = row;
     atColumn = column;
+  };
+  // A glyph's bytes, or a space for a cell that shows nothing.
+  auto putGlyph = [&out](const Cell& cell) {
+    *out++ = cell.length == 0 ? ' ' : cell.glyph[0];
+    if (cell.length == 2) *out++ = cell.glyph[1];
   };
   for (int row = 1; row <= height_; ++row) {
     const Row& shown = *rows_[static_cast<std::size_t>(row - 1)];
@@ -507,14 +526,14 @@ void ScreenPicture::redraw() {
         wanted.background = cell.pen.background;
         wanted.flags &= static_cast<std::uint8_t>(~kReverseFlag);
       }
-      if (!(wanted == drawing)) out += penChange(drawing, wanted);
+      if (!(wanted == drawing)) put(penChange(drawing, wanted));
       drawing = wanted;
       if (backgroundOnly)
-        out += ' ';
+        *out++ = ' ';
       else
-        out.append(cell.glyph, cell.length);
+        putGlyph(cell);
       atColumn = column + (cell.shape == Shape::Single ? 1 : 2);
-      if (cell.shape == Shape::WideMoved) out += sequence(atColumn, kCursorColumnFinal);
+      if (cell.shape == Shape::WideMoved) put(sequence(atColumn, kCursorColumnFinal));
     }
   }
   // A wrap left pending comes back by drawing the glyph that ends the row
@@ -522,18 +541,15 @@ void ScreenPicture::redraw() {
   if (pendingWrap_) {
     int start = at(row_, kColumns).shape == Shape::RightHalf ? kColumns - 1 : kColumns;
     const Cell& cell = at(row_, start);
-    out += sequence(row_, start, kCursorPositionFinal);
-    if (!(cell.pen == drawing)) out += penChange(drawing, cell.pen);
+    put(sequence(row_, start, kCursorPositionFinal));
+    if (!(cell.pen == drawing)) put(penChange(drawing, cell.pen));
     drawing = cell.pen;
-    if (cell.length == 0)
-      out += ' ';
-    else
-      out.append(cell.glyph, cell.length);
+    putGlyph(cell);
   } else if (row_ != atRow || column_ != atColumn) {
     goTo(row_, column_);
   }
-  if (!(pen_ == drawing)) out += penChange(drawing, pen_);
-  writer_.write(out);
+  if (!(pen_ == drawing)) put(penChange(drawing, pen_));
+  writer_.write({redrawn_.get(), static_cast<std::size_t>(out - redrawn_.get())});
   flush();
 }
 

@@ -41,6 +41,7 @@
 #include <cstdint>
 #include <cstring>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -279,9 +280,10 @@ class ScreenPicture {
   std::vector<Piece> recorded_;
   // A text of a few glyphs already costs more to draw than to look up.
   KeptTexts<Kept, 8> kept_;
-  // What a redraw sends, made here: its room is made once, not at each
-  // redraw.
-  std::string redrawn_;
+  // What a redraw sends, made here: its room is made once (and again for a
+  // taller screen), not at each redraw, and is not cleared.
+  std::unique_ptr<char[]> redrawn_;
+  std::size_t redrawnSize_ = 0;
   int height_ = 0;  // the rows in use; those below stay blank
   // As many rows as the terminal ever had; a deque, so that growing it
   // leaves the rows where they are.
