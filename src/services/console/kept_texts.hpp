@@ -19,7 +19,10 @@ class KeptTexts {
  public:
   static constexpr std::size_t kShortest = Shortest;
 
-  KeptTexts() { entries_.reserve(kMost); }
+  KeptTexts() {
+    entries_.reserve(kMost);
+    slots_.fill(kEmpty);
+  }
 
   // Where what is made of `text` is kept (still as constructed when it is
   // to be made); nullptr when the text is not kept: too short, sent from
@@ -71,13 +74,7 @@ class KeptTexts {
     Made made;
   };
   std::vector<Entry> entries_;
-  std::array<std::uint16_t, kSlots> slots_ = filledWithEmpty();
-
-  static std::array<std::uint16_t, kSlots> filledWithEmpty() {
-    std::array<std::uint16_t, kSlots> slots;
-    slots.fill(kEmpty);
-    return slots;
-  }
+  std::array<std::uint16_t, kSlots> slots_;
 };
 
 }  // namespace retinadiag

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <iterator>
 #include <stdexcept>
 #include <string>
 
@@ -43,10 +44,7 @@ bool isNumberWord(std::string_view word) {
 // which is what strtod gives. nullopt for any other number word. Needs
 // double arithmetic done in double (not x87's extended).
 std::optional<double> shortDecimalValue(std::string_view word) {
-  static constexpr double kPowers[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
-                                       1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
-                                       1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
-  constexpr int kMostPower = 22;
+  constexpr int kMostPower = static_cast<int>(std::size(kExactPowersOfTen)) - 1;
   constexpr int kMostFigures = 15;
   if (FLT_EVAL_METHOD != 0) return std::nullopt;
   std::uint64_t figures = 0;
@@ -78,7 +76,7 @@ std::optional<double> shortDecimalValue(std::string_view word) {
   }
   if (power < -kMostPower || power > kMostPower) return std::nullopt;
   const auto value = static_cast<double>(figures);
-  return power < 0 ? value / kPowers[-power] : value * kPowers[power];
+  return power < 0 ? value / kExactPowersOfTen[-power] : value * kExactPowersOfTen[power];
 }
 
 }  // namespace

@@ -11,6 +11,12 @@
 
 namespace retinadiag {
 
+// 10^k for k = 0 to 22, each exact as a double: the scales of short
+// decimals, read and written.
+inline constexpr double kExactPowersOfTen[] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                               1e8,  1e9,  1e10, 1e11, 1e12, 1e13, 1e14, 1e15,
+                                               1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22};
+
 // The nearest double to a number word: digits [ "." digits ] [ ("e" | "E")
 // [ "+" | "-" ] digits ]; 0.0 for one too small for a double, nullopt for
 // one too large. Throws std::invalid_argument, naming the bytes, for anything

@@ -1,6 +1,7 @@
 #include <algorithm>
 #include <charconv>
 #include <cmath>
+#include <iterator>
 #include <string_view>
 #include <utility>
 
@@ -76,7 +77,6 @@ void appendWithoutTrailingZeros(std::string& out, std::string_view digits) {
 // rounded to 8 decimals. Most degrees are such reals: tried with 0 to 8
 // decimals, by integer arithmetic; false when none reads back.
 bool appendShortDecimal(std::string& out, double value) {
-  static constexpr double kScales[] = {1, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8};
   static constexpr std::uint64_t kWholeScales[] = {1,      10,      100,      1000,     10000,
                                                    100000, 1000000, 10000000, 100000000};
   if (!(std::fabs(value) < 0x1p25)) return false;
@@ -84,11 +84,12 @@ bool appendShortDecimal(std::string& out, double value) {
     out += std::signbit(value) ? "-0.0" : "0.0";
     return true;
   }
-  for (std::size_t decimals = 0; decimals < std::size(kScales); ++decimals) {
+  for (std::size_t decimals = 0; decimals < std::size(kWholeScales); ++decimals) {
     // Below 2^52: exact as a double and as an integer.
-    const double scaled = value * kScales[decimals];
+    const double scale = kExactPowersOfTen[decimals];
+    const double scaled = value * scale;
     const auto whole = static_cast<std::int64_t>(scaled + (scaled < 0 ? -0.5 : 0.5));
-    if (static_cast<double>(whole) / kScales[decimals] != value) continue;
+    if (static_cast<double>(whole) / scale != value) continue;
     const std::uint64_t magnitude =
         whole < 0 ? 0 - static_cast<std::uint64_t>(whole) : static_cast<std::uint64_t>(whole);
     // A sign, at most 8 digits, a point and at most 8 decimals, appended
