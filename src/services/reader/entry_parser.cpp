@@ -11,11 +11,6 @@ namespace retinadiag {
 
 namespace {
 
-// A failure deep in the recursion, on its way out to parseEntry.
-struct Failure {
-  EntryError error;
-};
-
 bool startsOperand(const Word& word) {
   switch (word.kind) {
     case WordKind::Number:
@@ -49,16 +44,20 @@ std::vector<Term> arguments(Term first, Term second) {
   return args;
 }
 
+// Each step gives back its term, or nothing once it has noted the error in
+// `error_`; its callers then give back nothing in turn, without reading on.
+// (A bad entry is common, one in most typed lines that go wrong.)
 class EntryParser {
  public:
   EntryParser(const std::vector<Word>& words, std::string_view bytes)
       : words_(words), bytes_(bytes) {}
 
   // entry ::= term(1200) end
-  Term entry() {
-    Term term = parse(kMaxPriority);
-    if (!endsEntry(peek())) failAfterTerm();
-    return term;
+  ParsedEntry entry() {
+    std::optional<Term> term = parse(kMaxPriority);
+    if (term && !endsEntry(peek())) term = failAfterTerm();
+    if (!term) return *error_;
+    return std::move(*term);
   }
 
  private:
@@ -99,43 +98,51 @@ class EntryParser {
     return nullptr;
   }
 
-  // Unwinds the recursion to parseEntry, which returns the error as a value.
-  [[noreturn]] void fail(ReaderError error) const { throw Failure{{error, position_}}; }
+  // Notes the error at the word the parser stands on.
+  std::nullopt_t fail(ReaderError error) {
+    error_ = EntryError{error, position_};
+    return std::nullopt;
+  }
 
   // A term is complete but the word after it does not fit there.
-  [[noreturn]] void failAfterTerm() const {
+  std::nullopt_t failAfterTerm() {
     const Word& word = peek();
-    if (infixAt(word) != nullptr) fail(ReaderError::PriorityClash);
-    if (startsOperand(word)) fail(ReaderError::OperatorUse);
-    fail(missingCloser_.value_or(ReaderError::Punctuation));
+    if (infixAt(word) != nullptr) return fail(ReaderError::PriorityClash);
+    if (startsOperand(word)) return fail(ReaderError::OperatorUse);
+    return fail(missingCloser_.value_or(ReaderError::Punctuation));
   }
 
   // An operand should start here.
-  [[noreturn]] void failNoOperand() const {
-    if (!endsEntry(peek())) fail(ReaderError::Punctuation);
-    if (missingCloser_) fail(*missingCloser_);
+  std::nullopt_t failNoOperand() {
+    if (!endsEntry(peek())) return fail(ReaderError::Punctuation);
+    if (missingCloser_) return fail(*missingCloser_);
     // A lone full stop is misplaced punctuation; after an operator it is the
     // operand that is missing.
-    fail(position_ == 0 ? ReaderError::Punctuation : ReaderError::OperatorUse);
+    return fail(position_ == 0 ? ReaderError::Punctuation : ReaderError::OperatorUse);
   }
 
-  void expectCloser(WordKind closer) {
-    if (!accept(closer)) failAfterTerm();
+  // False, the error noted, where the closer is not there.
+  bool expectCloser(WordKind closer) {
+    if (accept(closer)) return true;
+    failAfterTerm();
+    return false;
   }
 
   // term(max) ::= primary { infix-operator term }, every operator's
   // priority at most max and its operands within the operator's limits.
-  Term parse(int maxPriority) {
-    if (depth_++ > kNestingLimit) fail(ReaderError::Punctuation);
+  std::optional<Term> parse(int maxPriority) {
+    if (depth_++ > kNestingLimit) return fail(ReaderError::Punctuation);
     int priority = 0;
-    Term left = primary(priority);
+    std::optional<Term> left = primary(priority);
+    if (!left) return std::nullopt;
     for (;;) {
       const Operator* op = infixAt(peek());
       if (op == nullptr || op->priority > maxPriority) break;
-      if (priority > leftOperandPriority(*op)) fail(ReaderError::PriorityClash);
+      if (priority > leftOperandPriority(*op)) return fail(ReaderError::PriorityClash);
       advance();
-      Term right = parse(rightOperandPriority(*op));
-      left = Term::compound(std::string(op->name), arguments(std::move(left), std::move(right)));
+      std::optional<Term> right = parse(rightOperandPriority(*op));
+      if (!right) return std::nullopt;
+      left = Term::compound(std::string(op->name), arguments(std::move(*left), std::move(*right)));
       priority = op->priority;
     }
     --depth_;
@@ -144,7 +151,7 @@ class EntryParser {
 
   // primary ::= number | variable | text | name-term
   //           | "(" term ")" | list | "{" term "}" | "[!" term "!]"
-  Term primary(int& priority) {
+  std::optional<Term> primary(int& priority) {
     const Word& word = peek();
     switch (word.kind) {
       case WordKind::Number:
@@ -162,8 +169,8 @@ class EntryParser {
       case WordKind::Open: {
         advance();
         Bracket bracket(*this, ReaderError::MissingParen);
-        Term inner = parse(kMaxPriority);
-        expectCloser(WordKind::Close);
+        std::optional<Term> inner = parse(kMaxPriority);
+        if (!inner || !expectCloser(WordKind::Close)) return std::nullopt;
         return inner;
       }
       case WordKind::ListOpen:
@@ -173,20 +180,22 @@ class EntryParser {
       case WordKind::SnipOpen:
         return snip();
       default:
-        failNoOperand();
+        return failNoOperand();
     }
   }
 
   // name-term ::= name "(" arguments | "-" number | prefix-operator term | name
   // Prefix operators have priority 200, and no operand is read with a
   // highest priority below that, so their priority never clashes here.
-  Term nameTerm(int& priority) {
+  std::optional<Term> nameTerm(int& priority) {
     const Word& word = peek();
     std::string letters = nameOf(word);
     advance();
     if (word.openFollows) {
       advance();
-      return Term::compound(std::move(letters), argumentList());
+      std::optional<std::vector<Term>> args = argumentList();
+      if (!args) return std::nullopt;
+      return Term::compound(std::move(letters), std::move(*args));
     }
     const Word& after = peek();
     if (letters == "-" && after.kind == WordKind::Number) {
@@ -200,45 +209,52 @@ class EntryParser {
         startsOperand(after) &&
         !(infixAt(after) != nullptr && !after.openFollows && findPrefix(nameOf(after)) == nullptr);
     if (prefix == nullptr || !operand) return Term::name(std::move(letters));
-    Term argument = parse(rightOperandPriority(*prefix));
+    std::optional<Term> argument = parse(rightOperandPriority(*prefix));
+    if (!argument) return std::nullopt;
     priority = prefix->priority;
-    return Term::compound(std::move(letters), arguments(std::move(argument)));
+    return Term::compound(std::move(letters), arguments(std::move(*argument)));
   }
 
   // arguments ::= term(999) { "," term(999) } ")"
-  std::vector<Term> argumentList() {
+  std::optional<std::vector<Term>> argumentList() {
     Bracket bracket(*this, ReaderError::MissingParen);
     std::vector<Term> args;
     do {
-      args.push_back(parse(kArgumentPriority));
+      std::optional<Term> arg = parse(kArgumentPriority);
+      if (!arg) return std::nullopt;
+      args.push_back(std::move(*arg));
     } while (accept(WordKind::Comma));
-    expectCloser(WordKind::Close);
+    if (!expectCloser(WordKind::Close)) return std::nullopt;
     return args;
   }
 
   // list ::= "[" "]" | "[" element { "," element } [ "|" element ] "]"
-  Term list() {
+  std::optional<Term> list() {
     advance();
     if (accept(WordKind::ListClose)) return Term::name("[]");
     Bracket bracket(*this, ReaderError::MissingBracket);
     std::vector<Term> elements;
-    elements.push_back(element());
-    while (accept(WordKind::Comma)) elements.push_back(element());
-    Term tail = Term::name("[]");
+    do {
+      std::optional<Term> next = element();
+      if (!next) return std::nullopt;
+      elements.push_back(std::move(*next));
+    } while (accept(WordKind::Comma));
+    std::optional<Term> tail = Term::name("[]");
     if (accept(WordKind::Bar)) {
       tail = element();
+      if (!tail) return std::nullopt;
       if (peek().kind == WordKind::Comma || peek().kind == WordKind::Bar) {
-        fail(ReaderError::ListSyntax);
+        return fail(ReaderError::ListSyntax);
       }
     }
-    expectCloser(WordKind::ListClose);
+    if (!expectCloser(WordKind::ListClose)) return std::nullopt;
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-      tail = Term::compound(".", arguments(std::move(*it), std::move(tail)));
+      tail = Term::compound(".", arguments(std::move(*it), std::move(*tail)));
     }
     return tail;
   }
 
-  Term element() {
+  std::optional<Term> element() {
     switch (peek().kind) {
       case WordKind::Comma:
       case WordKind::Bar:
@@ -246,29 +262,29 @@ class EntryParser {
       case WordKind::ListClose:
       case WordKind::BraceClose:
       case WordKind::SnipClose:
-        fail(ReaderError::ListSyntax);
+        return fail(ReaderError::ListSyntax);
       default:
         return parse(kArgumentPriority);
     }
   }
 
   // braces ::= "{" "}" | "{" term "}"
-  Term braces() {
+  std::optional<Term> braces() {
     advance();
     if (accept(WordKind::BraceClose)) return Term::name("{}");
     Bracket bracket(*this, ReaderError::Punctuation);
-    Term inner = parse(kMaxPriority);
-    expectCloser(WordKind::BraceClose);
-    return Term::compound("{}", arguments(std::move(inner)));
+    std::optional<Term> inner = parse(kMaxPriority);
+    if (!inner || !expectCloser(WordKind::BraceClose)) return std::nullopt;
+    return Term::compound("{}", arguments(std::move(*inner)));
   }
 
   // snip ::= "[!" term "!]"
-  Term snip() {
+  std::optional<Term> snip() {
     advance();
     Bracket bracket(*this, ReaderError::MissingSnipClose);
-    Term inner = parse(kMaxPriority);
-    expectCloser(WordKind::SnipClose);
-    return Term::compound("[!]", arguments(std::move(inner)));
+    std::optional<Term> inner = parse(kMaxPriority);
+    if (!inner || !expectCloser(WordKind::SnipClose)) return std::nullopt;
+    return Term::compound("[!]", arguments(std::move(*inner)));
   }
 
   const std::vector<Word>& words_;
@@ -276,16 +292,13 @@ class EntryParser {
   std::size_t position_ = 0;
   int depth_ = 0;
   std::optional<ReaderError> missingCloser_;  // none at the top level
+  std::optional<EntryError> error_;
 };
 
 }  // namespace
 
 ParsedEntry parseEntry(const std::vector<Word>& words, std::string_view bytes) {
-  try {
-    return EntryParser(words, bytes).entry();
-  } catch (const Failure& failure) {
-    return failure.error;
-  }
+  return EntryParser(words, bytes).entry();
 }
 
 }  // namespace retinadiag
