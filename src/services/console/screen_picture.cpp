@@ -35,11 +35,6 @@ std::size_t textLength(const SgrList& codes) {
 
 }  // namespace
 
-void ScreenPicture::Sequence::add(std::string_view part) {
-  std::memcpy(bytes + length, part.data(), part.size());
-  length += part.size();
-}
-
 void ScreenPicture::Sequence::addNumber(int number) {
   // Room is left for the final byte whatever the number.
   length = static_cast<std::size_t>(
@@ -484,8 +479,14 @@ void ScreenPicture::redraw() {
     std::memcpy(out, bytes.data(), bytes.size());
     out += bytes.size();
   };
+  // A sequence is copied whole, a copy of a known size: the room above has
+  // a whole sequence's for each.
+  auto putSequence = [&out](const Sequence& made) {
+    std::memcpy(out, made.bytes, sizeof made.bytes);
+    out += made.length;
+  };
   // The attributes the terminal has are not known (a stop sends the reset).
-  put(sequence(codesOf(cleared)));
+  putSequence(sequence(codesOf(cleared)));
   put(kClearScreen);
   put(kCursorHome);
   Pen drawing = cleared;
@@ -498,9 +499,9 @@ void ScreenPicture::redraw() {
     else if (column == 1 && row > atRow && row - atRow <= kShortestMove)
       for (int k = atRow; k < row; ++k) put(kLineBreak);
     else if (row == atRow && atColumn <= kColumns)
-      put(sequence(column, kCursorColumnFinal));
+      putSequence(sequence(column, kCursorColumnFinal));
     else
-      put(sequence(row, column, kCursorPositionFinal));
+      putSequence(sequence(row, column, kCursorPositionFinal));
     atRow = row;
     atColumn = column;
   };
@@ -526,14 +527,14 @@ void ScreenPicture::redraw() {
         wanted.background = cell.pen.background;
         wanted.flags &= static_cast<std::uint8_t>(~kReverseFlag);
       }
-      if (!(wanted == drawing)) put(penChange(drawing, wanted));
+      if (!(wanted == drawing)) putSequence(penChange(drawing, wanted));
       drawing = wanted;
       if (backgroundOnly)
         *out++ = ' ';
       else
         putGlyph(cell);
       atColumn = column + (cell.shape == Shape::Single ? 1 : 2);
-      if (cell.shape == Shape::WideMoved) put(sequence(atColumn, kCursorColumnFinal));
+      if (cell.shape == Shape::WideMoved) putSequence(sequence(atColumn, kCursorColumnFinal));
     }
   }
   // A wrap left pending comes back by drawing the glyph that ends the row
@@ -541,14 +542,14 @@ void ScreenPicture::redraw() {
   if (pendingWrap_) {
     int start = at(row_, kColumns).shape == Shape::RightHalf ? kColumns - 1 : kColumns;
     const Cell& cell = at(row_, start);
-    put(sequence(row_, start, kCursorPositionFinal));
-    if (!(cell.pen == drawing)) put(penChange(drawing, cell.pen));
+    putSequence(sequence(row_, start, kCursorPositionFinal));
+    if (!(cell.pen == drawing)) putSequence(penChange(drawing, cell.pen));
     drawing = cell.pen;
     putGlyph(cell);
   } else if (row_ != atRow || column_ != atColumn) {
     goTo(row_, column_);
   }
-  if (!(pen_ == drawing)) put(penChange(drawing, pen_));
+  if (!(pen_ == drawing)) putSequence(penChange(drawing, pen_));
   writer_.write({redrawn_.get(), static_cast<std::size_t>(out - redrawn_.get())});
   flush();
 }

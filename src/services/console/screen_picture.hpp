@@ -255,9 +255,13 @@ class ScreenPicture {
   struct Sequence {
     // The longest: ESC [, two numbers of up to eleven characters, the
     // separator and the final byte.
-    char bytes[32];
+    char bytes[32] = {};
     std::size_t length = 0;
-    void add(std::string_view part);
+    // Inline, so that a constant part is copied as the bytes it is.
+    void add(std::string_view part) {
+      std::memcpy(bytes + length, part.data(), part.size());
+      length += part.size();
+    }
     void add(char byte) { bytes[length++] = byte; }
     void addNumber(int number);
     operator std::string_view() const { return {bytes, length}; }
