@@ -58,9 +58,15 @@ struct Program {
   ConsoleStack<CheckedKeyboard> stack;
 };
 
+// The checks below go over every byte of the output. They are the harness's
+// own: their branches say nothing about the program, so they are built
+// without coverage, which would cost more than the checking and steer the
+// fuzzer towards outputs that merely differ in length or mix of bytes.
+#define UNCOVERED [[clang::no_sanitize("coverage")]]
+
 // ESC [ 2 J, ESC [ H, ESC [ r;c H, ESC [ n A, ESC [ A, ESC [ n G,
 // ESC [ 8 M and ESC [ n;...m, and nothing else.
-bool knownSequences(std::string_view out) {
+UNCOVERED bool knownSequences(std::string_view out) {
   for (std::size_t i = out.find('\x1b'); i != std::string_view::npos; i = out.find('\x1b', i + 1)) {
     if (i + 1 >= out.size() || out[i + 1] != '[') return false;
     std::size_t j = i + 2;
@@ -88,7 +94,7 @@ bool knownSequences(std::string_view out) {
 
 // Eight bytes below 0x80 from `at` on: most of the output is ASCII, checked
 // a word at a time.
-bool eightAscii(std::string_view s, std::size_t at) {
+UNCOVERED bool eightAscii(std::string_view s, std::size_t at) {
   if (s.size() - at < 8) return false;
   std::uint64_t word;
   std::memcpy(&word, s.data() + at, sizeof word);
@@ -97,7 +103,7 @@ bool eightAscii(std::string_view s, std::size_t at) {
 
 // Each character whole and in its shortest form, no surrogate, nothing past
 // U+10FFFF: the second byte's range depends on the first.
-bool validUtf8(std::string_view s) {
+UNCOVERED bool validUtf8(std::string_view s) {
   for (std::size_t i = 0; i < s.size();) {
     if (eightAscii(s, i)) {
       i += 8;
@@ -126,7 +132,7 @@ bool validUtf8(std::string_view s) {
 // One-byte codes (ASCII, half-width katakana) and two-byte codes of a lead
 // byte 0x81-0x9F or 0xE0-0xFC and a trail byte 0x40-0x7E or 0x80-0xFC; no
 // byte of a glyph split from the other.
-bool wholeShiftJis(std::string_view s) {
+UNCOVERED bool wholeShiftJis(std::string_view s) {
   auto lead = [](unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); };
   auto trail = [](unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; };
   for (std::size_t i = 0; i < s.size(); ++i) {
