@@ -33,41 +33,43 @@ std::size_t textLength(const SgrList& codes) {
   return length;
 }
 
+// ESC [, copied as the constant it is: no call to copy two bytes.
+char* putControlSequence(char* out) {
+  std::memcpy(out, kControlSequence.data(), kControlSequence.size());
+  return out + kControlSequence.size();
+}
+
+// Eleven characters are enough for any int.
+char* putNumber(char* out, int number) {
+  return std::to_chars(out, out + 11, number).ptr;
+}
+
 }  // namespace
 
-void ScreenPicture::Sequence::addNumber(int number) {
-  // Room is left for the final byte whatever the number.
-  length = static_cast<std::size_t>(
-      std::to_chars(bytes + length, bytes + sizeof bytes - 1, number).ptr - bytes);
+char* ScreenPicture::putSequence(char* out, int number, char final) {
+  out = putControlSequence(out);
+  out = putNumber(out, number);
+  *out++ = final;
+  return out;
 }
 
-ScreenPicture::Sequence ScreenPicture::sequence(int number, char final) {
-  Sequence made;
-  made.add(kControlSequence);
-  made.addNumber(number);
-  made.add(final);
-  return made;
+char* ScreenPicture::putSequence(char* out, int first, int second, char final) {
+  out = putControlSequence(out);
+  out = putNumber(out, first);
+  *out++ = kParameterSeparator;
+  out = putNumber(out, second);
+  *out++ = final;
+  return out;
 }
 
-ScreenPicture::Sequence ScreenPicture::sequence(int first, int second, char final) {
-  Sequence made;
-  made.add(kControlSequence);
-  made.addNumber(first);
-  made.add(kParameterSeparator);
-  made.addNumber(second);
-  made.add(final);
-  return made;
-}
-
-ScreenPicture::Sequence ScreenPicture::sequence(const SgrList& codes) {
-  Sequence made;
-  made.add(kControlSequence);
+char* ScreenPicture::putSequence(char* out, const SgrList& codes) {
+  out = putControlSequence(out);
   for (std::size_t k = 0; k < codes.count; ++k) {
-    if (k != 0) made.add(kParameterSeparator);
-    made.addNumber(sgrNumber(codes.codes[k]));
+    if (k != 0) *out++ = kParameterSeparator;
+    out = putNumber(out, sgrNumber(codes.codes[k]));
   }
-  made.add(kAttributesFinal);
-  return made;
+  *out++ = kAttributesFinal;
+  return out;
 }
 
 ScreenPicture::ScreenPicture(ScreenWriter& writer, TerminalEncoding encoding, int rows)
@@ -417,7 +419,7 @@ SgrList ScreenPicture::codesOf(Pen pen) {
   return codes;
 }
 
-ScreenPicture::Sequence ScreenPicture::penChange(Pen from, Pen to) {
+SgrList ScreenPicture::penChange(Pen from, Pen to) {
   SgrList whole = codesOf(to);
   // Adding to what is in force is shorter where nothing has to be turned off.
   if ((from.flags & ~to.flags) == 0) {
@@ -428,9 +430,9 @@ ScreenPicture::Sequence ScreenPicture::penChange(Pen from, Pen to) {
       added.add(to.foreground != 0 ? static_cast<Sgr>(to.foreground) : Sgr::DefaultForeground);
     if (to.background != from.background)
       added.add(to.background != 0 ? static_cast<Sgr>(to.background) : Sgr::DefaultBackground);
-    if (added.count != 0 && textLength(added) < textLength(whole)) return sequence(added);
+    if (added.count != 0 && textLength(added) < textLength(whole)) return added;
   }
-  return sequence(whole);
+  return whole;
 }
 
 void ScreenPicture::resize(int rows) {
@@ -467,9 +469,8 @@ void ScreenPicture::redraw() {
   // Room for the most a cell can take (a move, an attribute change, its
   // glyph and the move after a star) and for what comes before and after
   // the cells: what is sent is stored straight into it.
-  constexpr std::size_t kSequence = sizeof(Sequence::bytes);
   const std::size_t most =
-      static_cast<std::size_t>(height_) * kColumns * (3 * kSequence + 2) + 6 * kSequence;
+      static_cast<std::size_t>(height_) * kColumns * (3 * kSequenceRoom + 2) + 6 * kSequenceRoom;
   if (redrawnSize_ < most) {
     redrawn_.reset(new char[most]);
     redrawnSize_ = most;
@@ -479,14 +480,8 @@ void ScreenPicture::redraw() {
     std::memcpy(out, bytes.data(), bytes.size());
     out += bytes.size();
   };
-  // A sequence is copied whole, a copy of a known size: the room above has
-  // a whole sequence's for each.
-  auto putSequence = [&out](const Sequence& made) {
-    std::memcpy(out, made.bytes, sizeof made.bytes);
-    out += made.length;
-  };
   // The attributes the terminal has are not known (a stop sends the reset).
-  putSequence(sequence(codesOf(cleared)));
+  out = putSequence(out, codesOf(cleared));
   put(kClearScreen);
   put(kCursorHome);
   Pen drawing = cleared;
@@ -499,9 +494,9 @@ void ScreenPicture::redraw() {
     else if (column == 1 && row > atRow && row - atRow <= kShortestMove)
       for (int k = atRow; k < row; ++k) put(kLineBreak);
     else if (row == atRow && atColumn <= kColumns)
-      putSequence(sequence(column, kCursorColumnFinal));
+      out = putSequence(out, column, kCursorColumnFinal);
     else
-      putSequence(sequence(row, column, kCursorPositionFinal));
+      out = putSequence(out, row, column, kCursorPositionFinal);
     atRow = row;
     atColumn = column;
   };
@@ -527,14 +522,14 @@ void ScreenPicture::redraw() {
         wanted.background = cell.pen.background;
         wanted.flags &= static_cast<std::uint8_t>(~kReverseFlag);
       }
-      if (!(wanted == drawing)) putSequence(penChange(drawing, wanted));
+      if (!(wanted == drawing)) out = putSequence(out, penChange(drawing, wanted));
       drawing = wanted;
       if (backgroundOnly)
         *out++ = ' ';
       else
         putGlyph(cell);
       atColumn = column + (cell.shape == Shape::Single ? 1 : 2);
-      if (cell.shape == Shape::WideMoved) putSequence(sequence(atColumn, kCursorColumnFinal));
+      if (cell.shape == Shape::WideMoved) out = putSequence(out, atColumn, kCursorColumnFinal);
     }
   }
   // A wrap left pending comes back by drawing the glyph that ends the row
@@ -542,14 +537,14 @@ void ScreenPicture::redraw() {
   if (pendingWrap_) {
     int start = at(row_, kColumns).shape == Shape::RightHalf ? kColumns - 1 : kColumns;
     const Cell& cell = at(row_, start);
-    putSequence(sequence(row_, start, kCursorPositionFinal));
-    if (!(cell.pen == drawing)) putSequence(penChange(drawing, cell.pen));
+    out = putSequence(out, row_, start, kCursorPositionFinal);
+    if (!(cell.pen == drawing)) out = putSequence(out, penChange(drawing, cell.pen));
     drawing = cell.pen;
     putGlyph(cell);
   } else if (row_ != atRow || column_ != atColumn) {
     goTo(row_, column_);
   }
-  if (!(pen_ == drawing)) putSequence(penChange(drawing, pen_));
+  if (!(pen_ == drawing)) out = putSequence(out, penChange(drawing, pen_));
   writer_.write({redrawn_.get(), static_cast<std::size_t>(out - redrawn_.get())});
   flush();
 }

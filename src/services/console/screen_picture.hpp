@@ -120,13 +120,16 @@ class ScreenPicture {
 
  private:
   // The attributes a cell is drawn with: the colours' SGR numbers (0 for the
-  // terminal's own) and the flags below.
+  // terminal's own) and the flags below. Four bytes, so that a pen is copied
+  // as one word: the redraw copies one for each cell it draws.
   struct Pen {
     std::uint8_t foreground = 0;
     std::uint8_t background = 0;
     std::uint8_t flags = 0;
+    std::uint8_t unused = 0;
     friend bool operator==(const Pen&, const Pen&) = default;
   };
+  static_assert(sizeof(Pen) == sizeof(std::uint32_t));
   static constexpr std::uint8_t kBlinkFlag = 1;
   static constexpr std::uint8_t kReverseFlag = 2;
 
@@ -143,7 +146,6 @@ class ScreenPicture {
     std::uint8_t length = 0;  // its bytes; 0: the cell shows its background only
     Shape shape = Shape::Single;
     Pen pen;
-    std::uint8_t unused = 0;
     friend bool operator==(const Cell&, const Cell&) = default;
   };
   static_assert(sizeof(Cell) == sizeof(std::uint64_t));
@@ -251,26 +253,27 @@ class ScreenPicture {
     return column <= row.drawn ? row.cells[static_cast<std::size_t>(column - 1)] : row.blank;
   }
 
-  // A control sequence, made where it is sent from.
+  // Control sequences written at `out`, which has room for the longest:
+  // ESC [, two numbers of up to eleven characters, the separator and the
+  // final byte. Each returns the end of what it wrote.
+  static constexpr std::size_t kSequenceRoom = 32;
+  static char* putSequence(char* out, int number, char final);
+  static char* putSequence(char* out, int first, int second, char final);
+  static char* putSequence(char* out, const SgrList& codes);
+  // One made where it is sent from.
   struct Sequence {
-    // The longest: ESC [, two numbers of up to eleven characters, the
-    // separator and the final byte.
-    char bytes[32] = {};
+    char bytes[kSequenceRoom];
     std::size_t length = 0;
-    // Inline, so that a constant part is copied as the bytes it is.
-    void add(std::string_view part) {
-      std::memcpy(bytes + length, part.data(), part.size());
-      length += part.size();
-    }
-    void add(char byte) { bytes[length++] = byte; }
-    void addNumber(int number);
     operator std::string_view() const { return {bytes, length}; }
   };
-  static Sequence sequence(int number, char final);
-  static Sequence sequence(int first, int second, char final);
-  static Sequence sequence(const SgrList& codes);
-  // The shortest sequence from the attributes `from` to `to`.
-  static Sequence penChange(Pen from, Pen to);
+  template <class... Parameters>
+  static Sequence sequence(Parameters... parameters) {
+    Sequence made;
+    made.length = static_cast<std::size_t>(putSequence(made.bytes, parameters...) - made.bytes);
+    return made;
+  }
+  // The shortest list of attributes that goes from `from` to `to`.
+  static SgrList penChange(Pen from, Pen to);
   static SgrList codesOf(Pen pen);
 
   // Holds what the operations sent since the last flush.
