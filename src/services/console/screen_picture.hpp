@@ -121,13 +121,15 @@ class ScreenPicture {
  private:
   // The attributes a cell is drawn with: the colours' SGR numbers (0 for the
   // terminal's own) and the flags below. Four bytes, so that a pen is copied
-  // as one word: the redraw copies one for each cell it draws.
+  // and compared as one word: the redraw does both for each cell it draws.
   struct Pen {
     std::uint8_t foreground = 0;
     std::uint8_t background = 0;
     std::uint8_t flags = 0;
     std::uint8_t unused = 0;
-    friend bool operator==(const Pen&, const Pen&) = default;
+    friend bool operator==(Pen a, Pen b) {
+      return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+    }
   };
   static_assert(sizeof(Pen) == sizeof(std::uint32_t));
   static constexpr std::uint8_t kBlinkFlag = 1;
