@@ -44,9 +44,10 @@ std::vector<Term> arguments(Term first, Term second) {
   return args;
 }
 
-// Each step gives back its term, or nothing once it has noted the error in
-// `error_`; its callers then give back nothing in turn, without reading on.
-// (A bad entry is common, one in most typed lines that go wrong.)
+// A step that finds the entry badly formed notes the error in `error_` and
+// gives back an empty term; from then on each step gives back at once, and
+// parseEntry returns the error. (A bad entry is common: most typed lines
+// that go wrong make one.)
 class EntryParser {
  public:
   EntryParser(const std::vector<Word>& words, std::string_view bytes)
@@ -54,10 +55,10 @@ class EntryParser {
 
   // entry ::= term(1200) end
   ParsedEntry entry() {
-    std::optional<Term> term = parse(kMaxPriority);
-    if (term && !endsEntry(peek())) term = failAfterTerm();
-    if (!term) return *error_;
-    return std::move(*term);
+    Term term = parse(kMaxPriority);
+    if (!failed() && !endsEntry(peek())) failAfterTerm();
+    if (failed()) return *error_;
+    return term;
   }
 
  private:
@@ -98,14 +99,15 @@ class EntryParser {
     return nullptr;
   }
 
+  bool failed() const { return error_.has_value(); }
   // Notes the error at the word the parser stands on.
-  std::nullopt_t fail(ReaderError error) {
+  Term fail(ReaderError error) {
     error_ = EntryError{error, position_};
-    return std::nullopt;
+    return {};
   }
 
   // A term is complete but the word after it does not fit there.
-  std::nullopt_t failAfterTerm() {
+  Term failAfterTerm() {
     const Word& word = peek();
     if (infixAt(word) != nullptr) return fail(ReaderError::PriorityClash);
     if (startsOperand(word)) return fail(ReaderError::OperatorUse);
@@ -113,7 +115,7 @@ class EntryParser {
   }
 
   // An operand should start here.
-  std::nullopt_t failNoOperand() {
+  Term failNoOperand() {
     if (!endsEntry(peek())) return fail(ReaderError::Punctuation);
     if (missingCloser_) return fail(*missingCloser_);
     // A lone full stop is misplaced punctuation; after an operator it is the
@@ -130,19 +132,19 @@ class EntryParser {
 
   // term(max) ::= primary { infix-operator term }, every operator's
   // priority at most max and its operands within the operator's limits.
-  std::optional<Term> parse(int maxPriority) {
+  Term parse(int maxPriority) {
     if (depth_++ > kNestingLimit) return fail(ReaderError::Punctuation);
     int priority = 0;
-    std::optional<Term> left = primary(priority);
-    if (!left) return std::nullopt;
+    Term left = primary(priority);
+    if (failed()) return {};
     for (;;) {
       const Operator* op = infixAt(peek());
       if (op == nullptr || op->priority > maxPriority) break;
       if (priority > leftOperandPriority(*op)) return fail(ReaderError::PriorityClash);
       advance();
-      std::optional<Term> right = parse(rightOperandPriority(*op));
-      if (!right) return std::nullopt;
-      left = Term::compound(std::string(op->name), arguments(std::move(*left), std::move(*right)));
+      Term right = parse(rightOperandPriority(*op));
+      if (failed()) return {};
+      left = Term::compound(std::string(op->name), arguments(std::move(left), std::move(right)));
       priority = op->priority;
     }
     --depth_;
@@ -151,7 +153,7 @@ class EntryParser {
 
   // primary ::= number | variable | text | name-term
   //           | "(" term ")" | list | "{" term "}" | "[!" term "!]"
-  std::optional<Term> primary(int& priority) {
+  Term primary(int& priority) {
     const Word& word = peek();
     switch (word.kind) {
       case WordKind::Number:
@@ -169,8 +171,8 @@ class EntryParser {
       case WordKind::Open: {
         advance();
         Bracket bracket(*this, ReaderError::MissingParen);
-        std::optional<Term> inner = parse(kMaxPriority);
-        if (!inner || !expectCloser(WordKind::Close)) return std::nullopt;
+        Term inner = parse(kMaxPriority);
+        if (failed() || !expectCloser(WordKind::Close)) return {};
         return inner;
       }
       case WordKind::ListOpen:
@@ -187,15 +189,15 @@ class EntryParser {
   // name-term ::= name "(" arguments | "-" number | prefix-operator term | name
   // Prefix operators have priority 200, and no operand is read with a
   // highest priority below that, so their priority never clashes here.
-  std::optional<Term> nameTerm(int& priority) {
+  Term nameTerm(int& priority) {
     const Word& word = peek();
     std::string letters = nameOf(word);
     advance();
     if (word.openFollows) {
       advance();
-      std::optional<std::vector<Term>> args = argumentList();
-      if (!args) return std::nullopt;
-      return Term::compound(std::move(letters), std::move(*args));
+      std::vector<Term> args = argumentList();
+      if (failed()) return {};
+      return Term::compound(std::move(letters), std::move(args));
     }
     const Word& after = peek();
     if (letters == "-" && after.kind == WordKind::Number) {
@@ -209,52 +211,50 @@ class EntryParser {
         startsOperand(after) &&
         !(infixAt(after) != nullptr && !after.openFollows && findPrefix(nameOf(after)) == nullptr);
     if (prefix == nullptr || !operand) return Term::name(std::move(letters));
-    std::optional<Term> argument = parse(rightOperandPriority(*prefix));
-    if (!argument) return std::nullopt;
+    Term argument = parse(rightOperandPriority(*prefix));
+    if (failed()) return {};
     priority = prefix->priority;
-    return Term::compound(std::move(letters), arguments(std::move(*argument)));
+    return Term::compound(std::move(letters), arguments(std::move(argument)));
   }
 
   // arguments ::= term(999) { "," term(999) } ")"
-  std::optional<std::vector<Term>> argumentList() {
+  std::vector<Term> argumentList() {
     Bracket bracket(*this, ReaderError::MissingParen);
     std::vector<Term> args;
     do {
-      std::optional<Term> arg = parse(kArgumentPriority);
-      if (!arg) return std::nullopt;
-      args.push_back(std::move(*arg));
+      args.push_back(parse(kArgumentPriority));
+      if (failed()) return {};
     } while (accept(WordKind::Comma));
-    if (!expectCloser(WordKind::Close)) return std::nullopt;
+    if (!expectCloser(WordKind::Close)) return {};
     return args;
   }
 
   // list ::= "[" "]" | "[" element { "," element } [ "|" element ] "]"
-  std::optional<Term> list() {
+  Term list() {
     advance();
     if (accept(WordKind::ListClose)) return Term::name("[]");
     Bracket bracket(*this, ReaderError::MissingBracket);
     std::vector<Term> elements;
     do {
-      std::optional<Term> next = element();
-      if (!next) return std::nullopt;
-      elements.push_back(std::move(*next));
+      elements.push_back(element());
+      if (failed()) return {};
     } while (accept(WordKind::Comma));
-    std::optional<Term> tail = Term::name("[]");
+    Term tail = Term::name("[]");
     if (accept(WordKind::Bar)) {
       tail = element();
-      if (!tail) return std::nullopt;
+      if (failed()) return {};
       if (peek().kind == WordKind::Comma || peek().kind == WordKind::Bar) {
         return fail(ReaderError::ListSyntax);
       }
     }
-    if (!expectCloser(WordKind::ListClose)) return std::nullopt;
+    if (!expectCloser(WordKind::ListClose)) return {};
     for (auto it = elements.rbegin(); it != elements.rend(); ++it) {
-      tail = Term::compound(".", arguments(std::move(*it), std::move(*tail)));
+      tail = Term::compound(".", arguments(std::move(*it), std::move(tail)));
     }
     return tail;
   }
 
-  std::optional<Term> element() {
+  Term element() {
     switch (peek().kind) {
       case WordKind::Comma:
       case WordKind::Bar:
@@ -269,22 +269,22 @@ class EntryParser {
   }
 
   // braces ::= "{" "}" | "{" term "}"
-  std::optional<Term> braces() {
+  Term braces() {
     advance();
     if (accept(WordKind::BraceClose)) return Term::name("{}");
     Bracket bracket(*this, ReaderError::Punctuation);
-    std::optional<Term> inner = parse(kMaxPriority);
-    if (!inner || !expectCloser(WordKind::BraceClose)) return std::nullopt;
-    return Term::compound("{}", arguments(std::move(*inner)));
+    Term inner = parse(kMaxPriority);
+    if (failed() || !expectCloser(WordKind::BraceClose)) return {};
+    return Term::compound("{}", arguments(std::move(inner)));
   }
 
   // snip ::= "[!" term "!]"
-  std::optional<Term> snip() {
+  Term snip() {
     advance();
     Bracket bracket(*this, ReaderError::MissingSnipClose);
-    std::optional<Term> inner = parse(kMaxPriority);
-    if (!inner || !expectCloser(WordKind::SnipClose)) return std::nullopt;
-    return Term::compound("[!]", arguments(std::move(*inner)));
+    Term inner = parse(kMaxPriority);
+    if (failed() || !expectCloser(WordKind::SnipClose)) return {};
+    return Term::compound("[!]", arguments(std::move(inner)));
   }
 
   const std::vector<Word>& words_;
