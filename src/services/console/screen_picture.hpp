@@ -128,7 +128,10 @@ class ScreenPicture {
     std::uint8_t flags = 0;
     std::uint8_t unused = 0;
     friend bool operator==(Pen a, Pen b) {
-      return std::bit_cast<std::uint32_t>(a) == std::bit_cast<std::uint32_t>(b);
+      std::uint32_t first, second;
+      std::memcpy(&first, &a, sizeof first);
+      std::memcpy(&second, &b, sizeof second);
+      return first == second;
     }
   };
   static_assert(sizeof(Pen) == sizeof(std::uint32_t));
