@@ -81,20 +81,17 @@ void ScreenPicture::text(std::string_view shiftJis, TextSource source) {
   // The most frequent texts of all, the echo of a typed key, a number, a
   // run of blanks: printable ASCII that fits in the cursor's row, the same
   // bytes in every encoding.
-  text_ = shiftJis;
   if (source == TextSource::Made && !shiftJis.empty() && isPrintableAscii(shiftJis) &&
       static_cast<int>(shiftJis.size()) <= room()) {
-    drawRow(0, shiftJis.size());
-    writer_.writeAsIs(shiftJis);
-    text_ = {};
+    drawAscii(shiftJis);
     return;
   }
   Kept* kept = source == TextSource::Constant ? kept_.find(shiftJis) : nullptr;
   if (kept != nullptr && drawsAsKept(*kept)) {
     drawKept(*kept);
-    text_ = {};
     return;
   }
+  text_ = shiftJis;
   const Start start{row_, column_, pendingWrap_, scrolled_, writer_.position()};
   textSent_ = 0;
   lastGlyph_ = {};
@@ -114,20 +111,20 @@ void ScreenPicture::lineBreak() {
 }
 
 void ScreenPicture::moveTo(int row, int column) {
-  writer_.writeAsIs(sequence(row, column, kCursorPositionFinal));
+  sendSequence(row, column, kCursorPositionFinal);
   row_ = std::clamp(row, 1, height_);
   column_ = std::clamp(column, 1, kColumns);
   pendingWrap_ = false;
 }
 
 void ScreenPicture::cursorUp(int rows) {
-  writer_.writeAsIs(sequence(rows, kCursorUpFinal));
+  sendSequence(rows, kCursorUpFinal);
   row_ = std::max(1, row_ - std::max(1, rows));
   pendingWrap_ = false;
 }
 
 void ScreenPicture::deleteLines(int rows) {
-  writer_.writeAsIs(sequence(rows, kDeleteLinesFinal));
+  sendSequence(rows, kDeleteLinesFinal);
   writer_.writeAsIs('\r');
   int count = std::min(std::max(1, rows), height_ - row_ + 1);
   Row** bottom = rows_.data() + height_;
@@ -139,7 +136,7 @@ void ScreenPicture::deleteLines(int rows) {
 
 void ScreenPicture::setAttributes(const SgrList& codes) {
   if (codes.count == 0) return;
-  writer_.writeAsIs(sequence(codes));
+  sendSequence(codes);
   for (std::size_t k = 0; k < codes.count; ++k) {
     const Sgr code = codes.codes[k];
     const int number = sgrNumber(code);
@@ -256,6 +253,15 @@ void ScreenPicture::drawEach(std::size_t from, std::size_t to) {
   }
 }
 
+void ScreenPicture::drawAscii(std::string_view bytes) {
+  const int width = static_cast<int>(bytes.size());
+  Cell* cell = drawing(cursorRow(), column_, width);
+  const std::uint64_t bits = cellBits(1, Shape::Single, pen_);
+  for (const char b : bytes) store(cell++, bits | static_cast<unsigned char>(b));
+  advance(width, 1);
+  writer_.writeAsIs(bytes);
+}
+
 // The glyphs from `from` on that land in the cursor's row as they come (no
 // wrap before or among them, no star, whole two-byte codes) are drawn in one
 // go, as drawGlyph() would draw each: first counted, then stored, a cell a
@@ -307,7 +313,8 @@ void ScreenPicture::drawGlyph(std::size_t at, std::size_t length) {
   // What does not fit goes on to the next row, and so does a star that
   // would end the row (see the header).
   if (width > room() || (star && width == room())) {
-    insert(at, kLineBreak);
+    sendText(at);
+    writer_.writeAsIs(kLineBreak);
     control('\r');
     control('\n');
   }
@@ -321,13 +328,9 @@ void ScreenPicture::drawGlyph(std::size_t at, std::size_t length) {
   if (width == 2) cells[1] = Cell{{}, 0, Shape::RightHalf, pen_};
   advance(width, width);
   if (star) {
-    insert(at + length, sequence(column_, kCursorColumnFinal));
+    sendText(at + length);
+    sendSequence(column_, kCursorColumnFinal);
   }
-}
-
-void ScreenPicture::insert(std::size_t at, std::string_view extra) {
-  sendText(at);
-  writer_.writeAsIs(extra);
 }
 
 void ScreenPicture::sendText(std::size_t at) {

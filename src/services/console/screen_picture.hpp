@@ -230,11 +230,11 @@ class ScreenPicture {
   // The bytes [from, to) of the text being drawn, glyph by glyph.
   void drawEach(std::size_t from, std::size_t to);
   std::size_t drawRow(std::size_t from, std::size_t to);
+  // Printable ASCII that fits in the cursor's row: a cell a byte, sent as it
+  // is.
+  void drawAscii(std::string_view bytes);
   void drawGlyph(std::size_t at, std::size_t length);
   void control(unsigned char byte);
-  // `extra` goes to the terminal before the byte at `at` of the text being
-  // drawn.
-  void insert(std::size_t at, std::string_view extra);
   // The text being drawn up to the byte at `at` goes to the terminal.
   void sendText(std::size_t at);
   // The cursor on past the `width` columns just drawn from it, the last
@@ -265,17 +265,10 @@ class ScreenPicture {
   static char* putSequence(char* out, int number, char final);
   static char* putSequence(char* out, int first, int second, char final);
   static char* putSequence(char* out, const SgrList& codes);
-  // One made where it is sent from.
-  struct Sequence {
-    char bytes[kSequenceRoom];
-    std::size_t length = 0;
-    operator std::string_view() const { return {bytes, length}; }
-  };
+  // One written straight into the writer's room.
   template <class... Parameters>
-  static Sequence sequence(Parameters... parameters) {
-    Sequence made;
-    made.length = static_cast<std::size_t>(putSequence(made.bytes, parameters...) - made.bytes);
-    return made;
+  void sendSequence(Parameters... parameters) {
+    writer_.wrote(putSequence(writer_.roomFor(kSequenceRoom), parameters...));
   }
   // The shortest list of attributes that goes from `from` to `to`.
   static SgrList penChange(Pen from, Pen to);

@@ -40,6 +40,10 @@ class ScreenWriter {
     *room(1) = byte;
     ++held_;
   }
+  // Room for up to `most` bytes below 0x80, written in place: made there,
+  // they are not copied. wrote() takes the end of what was written.
+  char* roomFor(std::size_t most) { return room(most); }
+  void wrote(const char* end) { held_ = static_cast<std::size_t>(end - bytes_.get()); }
   // Shift-JIS bytes.
   void write(std::string_view shiftJis);
   // What is held goes to the terminal now.
