@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <optional>
 
 namespace retinadiag {
@@ -145,22 +146,22 @@ void ScreenPicture::setAttributes(const SgrList& codes) {
         pen_ = Pen{};
         break;
       case Sgr::Blink:
-        pen_.flags |= kBlinkFlag;
+        pen_.bits |= Pen::kBlink;
         break;
       case Sgr::Reverse:
-        pen_.flags |= kReverseFlag;
+        pen_.bits |= Pen::kReverse;
         break;
       case Sgr::DefaultForeground:
-        pen_.foreground = 0;
+        pen_.setForeground(0);
         break;
       case Sgr::DefaultBackground:
-        pen_.background = 0;
+        pen_.setBackground(0);
         break;
       default:
         if (number >= kFirstForeground && number <= kLastForeground)
-          pen_.foreground = static_cast<std::uint8_t>(number);
+          pen_.setForeground(number);
         else if (number >= kFirstBackground && number <= kLastBackground)
-          pen_.background = static_cast<std::uint8_t>(number);
+          pen_.setBackground(number);
         break;
     }
   }
@@ -256,8 +257,8 @@ void ScreenPicture::drawEach(std::size_t from, std::size_t to) {
 void ScreenPicture::drawAscii(std::string_view bytes) {
   const int width = static_cast<int>(bytes.size());
   Cell* cell = drawing(cursorRow(), column_, width);
-  const std::uint64_t bits = cellBits(1, Shape::Single, pen_);
-  for (const char b : bytes) store(cell++, bits | static_cast<unsigned char>(b));
+  const std::uint32_t bits = cellBits(1, Shape::Single, pen_);
+  for (const char b : bytes) (cell++)->bits = bits | static_cast<unsigned char>(b);
   advance(width, 1);
   writer_.writeAsIs(bytes);
 }
@@ -287,18 +288,18 @@ std::size_t ScreenPicture::drawRow(std::size_t from, std::size_t to) {
   }
   if (width == 0) return from;
   Cell* cell = drawing(cursorRow(), column_, width);
-  const std::uint64_t oneBits = cellBits(1, Shape::Single, pen_);
-  const std::uint64_t wideBits = cellBits(2, Shape::Wide, pen_);
-  const std::uint64_t halfBits = cellBits(0, Shape::RightHalf, pen_);
+  const std::uint32_t oneBits = cellBits(1, Shape::Single, pen_);
+  const std::uint32_t wideBits = cellBits(2, Shape::Wide, pen_);
+  const std::uint32_t halfBits = cellBits(0, Shape::RightHalf, pen_);
   int lastWidth = 1;
   for (std::size_t i = from; i < end;) {
     if (isLeadByte(bytes[i])) {
-      store(cell++, wideBits | bytes[i] | std::uint64_t{bytes[i + 1]} << 8);
-      store(cell++, halfBits);
+      (cell++)->bits = wideBits | bytes[i] | std::uint32_t{bytes[i + 1]} << 8;
+      (cell++)->bits = halfBits;
       i += 2;
       lastWidth = 2;
     } else {
-      store(cell++, oneBits | bytes[i]);
+      (cell++)->bits = oneBits | bytes[i];
       ++i;
       lastWidth = 1;
     }
@@ -319,13 +320,13 @@ void ScreenPicture::drawGlyph(std::size_t at, std::size_t length) {
     control('\n');
   }
   Cell* cells = drawing(cursorRow(), column_, width);
-  cells[0] = Cell{{text_[at], length > 1 ? text_[at + 1] : '\0'},
-                  static_cast<std::uint8_t>(length),
-                  width == 1 ? Shape::Single
-                  : star     ? Shape::WideMoved
-                             : Shape::Wide,
-                  pen_};
-  if (width == 2) cells[1] = Cell{{}, 0, Shape::RightHalf, pen_};
+  const auto* const bytes = reinterpret_cast<const unsigned char*>(text_.data() + at);
+  const Shape shape = width == 1 ? Shape::Single : star ? Shape::WideMoved : Shape::Wide;
+  cells[0].bits = cellBits(width, shape, pen_) | bytes[0];
+  if (width == 2) {
+    cells[0].bits |= std::uint32_t{bytes[1]} << 8;
+    cells[1].bits = cellBits(0, Shape::RightHalf, pen_);
+  }
   advance(width, width);
   if (star) {
     sendText(at + length);
@@ -385,27 +386,25 @@ void ScreenPicture::lineFeed() {
 }
 
 void ScreenPicture::blankRows(Row** first, Row** last) {
-  const std::uint64_t blank = blankBits();
+  const Cell blank = blankCell();
   for (Row** row = first; row != last; ++row) {
     (*row)->drawn = 0;
-    store(&(*row)->blank, blank);
+    (*row)->blank = blank;
   }
 }
 
 ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
   const auto first = static_cast<std::size_t>(column - 1);
   const auto after = first + static_cast<std::size_t>(count);
-  auto halfBlanked = [](const Cell& cell) {
-    Cell blanked;
-    blanked.pen.background = cell.pen.background;
-    return blanked;
+  auto halfBlanked = [](Cell cell) {
+    return Cell{cellBits(0, Shape::Single, cell.pen().backgroundOnly())};
   };
   if (row.drawn < column - 1) {
     std::fill(row.cells.begin() + row.drawn, row.cells.begin() + column - 1, row.blank);
   } else {
-    if (first > 0 && column <= row.drawn && row.cells[first].shape == Shape::RightHalf)
+    if (first > 0 && column <= row.drawn && row.cells[first].shape() == Shape::RightHalf)
       row.cells[first - 1] = halfBlanked(row.cells[first - 1]);
-    if (after < static_cast<std::size_t>(row.drawn) && row.cells[after].shape == Shape::RightHalf)
+    if (after < static_cast<std::size_t>(row.drawn) && row.cells[after].shape() == Shape::RightHalf)
       row.cells[after] = halfBlanked(row.cells[after]);
   }
   row.drawn = std::max(row.drawn, static_cast<int>(after));
@@ -415,24 +414,25 @@ ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
 
 SgrList ScreenPicture::codesOf(Pen pen) {
   SgrList codes{Sgr::AllOff};
-  if (pen.flags & kBlinkFlag) codes.add(Sgr::Blink);
-  if (pen.flags & kReverseFlag) codes.add(Sgr::Reverse);
-  if (pen.foreground != 0) codes.add(static_cast<Sgr>(pen.foreground));
-  if (pen.background != 0) codes.add(static_cast<Sgr>(pen.background));
+  if (pen.flags() & Pen::kBlink) codes.add(Sgr::Blink);
+  if (pen.flags() & Pen::kReverse) codes.add(Sgr::Reverse);
+  if (pen.foreground() != 0) codes.add(static_cast<Sgr>(pen.foreground()));
+  if (pen.background() != 0) codes.add(static_cast<Sgr>(pen.background()));
   return codes;
 }
 
 SgrList ScreenPicture::penChange(Pen from, Pen to) {
   SgrList whole = codesOf(to);
   // Adding to what is in force is shorter where nothing has to be turned off.
-  if ((from.flags & ~to.flags) == 0) {
+  const int turnedOn = to.flags() & ~from.flags();
+  if ((from.flags() & ~to.flags()) == 0) {
     SgrList added;
-    if ((to.flags & ~from.flags) & kBlinkFlag) added.add(Sgr::Blink);
-    if ((to.flags & ~from.flags) & kReverseFlag) added.add(Sgr::Reverse);
-    if (to.foreground != from.foreground)
-      added.add(to.foreground != 0 ? static_cast<Sgr>(to.foreground) : Sgr::DefaultForeground);
-    if (to.background != from.background)
-      added.add(to.background != 0 ? static_cast<Sgr>(to.background) : Sgr::DefaultBackground);
+    if (turnedOn & Pen::kBlink) added.add(Sgr::Blink);
+    if (turnedOn & Pen::kReverse) added.add(Sgr::Reverse);
+    if (to.foreground() != from.foreground())
+      added.add(to.foreground() != 0 ? static_cast<Sgr>(to.foreground()) : Sgr::DefaultForeground);
+    if (to.background() != from.background())
+      added.add(to.background() != 0 ? static_cast<Sgr>(to.background()) : Sgr::DefaultBackground);
     if (added.count != 0 && textLength(added) < textLength(whole)) return added;
   }
   return whole;
@@ -457,17 +457,18 @@ void ScreenPicture::resize(int rows) {
 void ScreenPicture::redraw() {
   // The screen is cleared in the background most rows were cleared with;
   // a cell that shows that background and nothing else is left undrawn.
-  std::array<int, 256> rowsByBackground{};
+  std::array<int, kLastBackground + 1> rowsByBackground{};
   for (int row = 0; row < height_; ++row)
-    ++rowsByBackground[rows_[static_cast<std::size_t>(row)]->blank.pen.background];
+    ++rowsByBackground[static_cast<std::size_t>(
+        rows_[static_cast<std::size_t>(row)]->blank.pen().background())];
   Pen cleared;
-  cleared.background =
-      static_cast<std::uint8_t>(std::max_element(rowsByBackground.begin(), rowsByBackground.end()) -
-                                rowsByBackground.begin());
+  cleared.setBackground(
+      static_cast<int>(std::max_element(rowsByBackground.begin(), rowsByBackground.end()) -
+                       rowsByBackground.begin()));
   // Only a blank, a space or nothing, not in reverse video.
-  auto showsBackgroundOnly = [](const Cell& cell) {
-    return (cell.length == 0 || (cell.length == 1 && cell.glyph[0] == ' ')) &&
-           !(cell.pen.flags & kReverseFlag);
+  auto showsBackgroundOnly = [](Cell cell) {
+    return (cell.length() == 0 || (cell.length() == 1 && cell.glyphByte(0) == ' ')) &&
+           !(cell.pen().flags() & Pen::kReverse);
   };
   // Room for the most a cell can take (a move, an attribute change, its
   // glyph and the move after a star) and for what comes before and after
@@ -490,8 +491,8 @@ void ScreenPicture::redraw() {
   Pen drawing = cleared;
   int atRow = 1, atColumn = 1;  // the terminal's cursor; column 81 after one in column 80
   auto goTo = [&](int row, int column) {
-    const bool blanksBetween = drawing.background == cleared.background &&
-                               !(drawing.flags & kReverseFlag) && atColumn <= kColumns;
+    const bool blanksBetween = drawing.sameBackground(cleared) &&
+                               !(drawing.flags() & Pen::kReverse) && atColumn <= kColumns;
     if (row == atRow && column > atColumn && column - atColumn <= kShortestMove && blanksBetween)
       for (int k = atColumn; k < column; ++k) *out++ = ' ';
     else if (column == 1 && row > atRow && row - atRow <= kShortestMove)
@@ -504,45 +505,40 @@ void ScreenPicture::redraw() {
     atColumn = column;
   };
   // A glyph's bytes, or a space for a cell that shows nothing.
-  auto putGlyph = [&out](const Cell& cell) {
-    *out++ = cell.length == 0 ? ' ' : cell.glyph[0];
-    if (cell.length == 2) *out++ = cell.glyph[1];
+  auto putGlyph = [&out](Cell cell) {
+    *out++ = cell.length() == 0 ? ' ' : cell.glyphByte(0);
+    if (cell.length() == 2) *out++ = cell.glyphByte(1);
   };
   for (int row = 1; row <= height_; ++row) {
     const Row& shown = *rows_[static_cast<std::size_t>(row - 1)];
     // Past what was drawn the row shows its blank: nothing to draw there
     // when it is the cleared one.
-    const int last = shown.blank.pen.background == cleared.background ? shown.drawn : kColumns;
+    const int last = shown.blank.pen().sameBackground(cleared) ? shown.drawn : kColumns;
     for (int column = 1; column <= last; ++column) {
-      const Cell& cell = shownAt(shown, column);
-      if (cell.shape == Shape::RightHalf) continue;
+      const Cell cell = shownAt(shown, column);
+      if (cell.shape() == Shape::RightHalf) continue;
       const bool backgroundOnly = showsBackgroundOnly(cell);
-      if (backgroundOnly && cell.pen.background == cleared.background) continue;
+      if (backgroundOnly && cell.pen().sameBackground(cleared)) continue;
       if (row != atRow || column != atColumn) goTo(row, column);
-      Pen wanted = cell.pen;
-      if (backgroundOnly) {
-        wanted = drawing;
-        wanted.background = cell.pen.background;
-        wanted.flags &= static_cast<std::uint8_t>(~kReverseFlag);
-      }
+      const Pen wanted = backgroundOnly ? drawing.withBackgroundOf(cell.pen()) : cell.pen();
       if (!(wanted == drawing)) out = putSequence(out, penChange(drawing, wanted));
       drawing = wanted;
       if (backgroundOnly)
         *out++ = ' ';
       else
         putGlyph(cell);
-      atColumn = column + (cell.shape == Shape::Single ? 1 : 2);
-      if (cell.shape == Shape::WideMoved) out = putSequence(out, atColumn, kCursorColumnFinal);
+      atColumn = column + (cell.shape() == Shape::Single ? 1 : 2);
+      if (cell.shape() == Shape::WideMoved) out = putSequence(out, atColumn, kCursorColumnFinal);
     }
   }
   // A wrap left pending comes back by drawing the glyph that ends the row
   // again.
   if (pendingWrap_) {
-    int start = at(row_, kColumns).shape == Shape::RightHalf ? kColumns - 1 : kColumns;
-    const Cell& cell = at(row_, start);
+    int start = at(row_, kColumns).shape() == Shape::RightHalf ? kColumns - 1 : kColumns;
+    const Cell cell = at(row_, start);
     out = putSequence(out, row_, start, kCursorPositionFinal);
-    if (!(cell.pen == drawing)) out = putSequence(out, penChange(drawing, cell.pen));
-    drawing = cell.pen;
+    if (!(cell.pen() == drawing)) out = putSequence(out, penChange(drawing, cell.pen()));
+    drawing = cell.pen();
     putGlyph(cell);
   } else if (row_ != atRow || column_ != atColumn) {
     goTo(row_, column_);

@@ -36,10 +36,8 @@
 #pragma once
 
 #include <array>
-#include <bit>
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 #include <deque>
 #include <memory>
 #include <string>
@@ -47,7 +45,6 @@
 #include <vector>
 
 #include "services/console/kept_texts.hpp"
-#include "services/encoding/byte_sink.hpp"
 #include "services/encoding/encoding.hpp"
 #include "services/terminal/screen_writer.hpp"
 #include "services/terminal/sequences.hpp"
@@ -119,24 +116,46 @@ class ScreenPicture {
   long scrolledRows() const { return scrolled_; }
 
  private:
-  // The attributes a cell is drawn with: the colours' SGR numbers (0 for the
-  // terminal's own) and the flags below. Four bytes, so that a pen is copied
-  // and compared as one word: the redraw does both for each cell it draws.
+  // The attributes a cell is drawn with, in ten bits, so that a cell with
+  // its pen is one 32-bit word: a kept text's cells are copied each time it
+  // is drawn, and the redraw compares a pen for every cell. The blink and
+  // reverse flags come first, then the foreground and the background, each
+  // 0 for the terminal's own colour or 1 plus the colour's number (SGR
+  // 30 + n, 40 + n).
   struct Pen {
-    std::uint8_t foreground = 0;
-    std::uint8_t background = 0;
-    std::uint8_t flags = 0;
-    std::uint8_t unused = 0;
-    friend bool operator==(Pen a, Pen b) {
-      std::uint32_t first, second;
-      std::memcpy(&first, &a, sizeof first);
-      std::memcpy(&second, &b, sizeof second);
-      return first == second;
+    static constexpr std::uint16_t kBlink = 1, kReverse = 2;
+    std::uint16_t bits = 0;
+
+    std::uint16_t flags() const { return bits & (kBlink | kReverse); }
+    // The SGR numbers; 0 for the terminal's own colour.
+    int foreground() const { return colourCode(bits >> kForegroundShift, kFirstForeground); }
+    int background() const { return colourCode(bits >> kBackgroundShift, kFirstBackground); }
+    void setForeground(int code) { setColour(kForegroundShift, code, kFirstForeground); }
+    void setBackground(int code) { setColour(kBackgroundShift, code, kFirstBackground); }
+    // The same background as `other`.
+    bool sameBackground(Pen other) const { return ((bits ^ other.bits) & kBackgroundMask) == 0; }
+    // This pen with the background of `other` and without reverse video.
+    Pen withBackgroundOf(Pen other) const {
+      return {static_cast<std::uint16_t>((bits & ~(kBackgroundMask | kReverse)) |
+                                         (other.bits & kBackgroundMask))};
+    }
+    // What an erased cell keeps of this pen.
+    Pen backgroundOnly() const { return {static_cast<std::uint16_t>(bits & kBackgroundMask)}; }
+    friend bool operator==(Pen, Pen) = default;
+
+   private:
+    static constexpr int kForegroundShift = 2, kBackgroundShift = 6;
+    static constexpr std::uint16_t kColourMask = 0xF;
+    static constexpr std::uint16_t kBackgroundMask = kColourMask << kBackgroundShift;
+    static int colourCode(int colour, int first) {
+      colour &= kColourMask;
+      return colour == 0 ? 0 : first + colour - 1;
+    }
+    void setColour(int shift, int code, int first) {
+      const int colour = code == 0 ? 0 : code - first + 1;
+      bits = static_cast<std::uint16_t>((bits & ~(kColourMask << shift)) | colour << shift);
     }
   };
-  static_assert(sizeof(Pen) == sizeof(std::uint32_t));
-  static constexpr std::uint8_t kBlinkFlag = 1;
-  static constexpr std::uint8_t kReverseFlag = 2;
 
   // How a cell is covered.
   enum class Shape : std::uint8_t {
@@ -145,30 +164,23 @@ class ScreenPicture {
     WideMoved,  // the same, followed by an explicit move past it (the star)
     RightHalf,  // the second column of a two-column glyph
   };
-  // Eight bytes of whole fields, so that a glyph is stored in one word.
+  // A cell in one word: its glyph's bytes in the low two bytes, their
+  // number (0: the cell shows its background only), its shape and its pen.
   struct Cell {
-    char glyph[2] = {};
-    std::uint8_t length = 0;  // its bytes; 0: the cell shows its background only
-    Shape shape = Shape::Single;
-    Pen pen;
-    friend bool operator==(const Cell&, const Cell&) = default;
+    std::uint32_t bits = 0;
+
+    char glyphByte(int k) const { return static_cast<char>(bits >> (8 * k)); }
+    int length() const { return static_cast<int>(bits >> kLengthShift & 3); }
+    Shape shape() const { return static_cast<Shape>(bits >> kShapeShift & 3); }
+    Pen pen() const { return {static_cast<std::uint16_t>(bits >> kPenShift)}; }
+    friend bool operator==(Cell, Cell) = default;
   };
-  static_assert(sizeof(Cell) == sizeof(std::uint64_t));
-  // cellBits() puts each field at its place in a cell's word, and drawRow()
-  // a glyph's bytes in its low bytes.
-  static_assert(offsetof(Cell, length) == 2 && offsetof(Cell, shape) == 3 &&
-                offsetof(Cell, pen) == 4);
-  static_assert(std::endian::native == std::endian::little);
-  // A cell's word without its glyph bytes, made by arithmetic: a cell put
-  // together field by field and then read as one word would wait for each
-  // of its parts to be stored.
-  static std::uint64_t cellBits(std::uint8_t length, Shape shape, Pen pen) {
-    return std::uint64_t{length} << 16 | std::uint64_t{static_cast<std::uint8_t>(shape)} << 24 |
-           std::uint64_t{pen.foreground} << 32 | std::uint64_t{pen.background} << 40 |
-           std::uint64_t{pen.flags} << 48;
-  }
-  static void store(Cell* cell, std::uint64_t bits) {
-    std::memcpy(static_cast<void*>(cell), &bits, sizeof bits);
+  static constexpr int kLengthShift = 16, kShapeShift = 18, kPenShift = 20;
+  // A cell's word without its glyph's bytes, which are or'ed in.
+  static std::uint32_t cellBits(int length, Shape shape, Pen pen) {
+    return static_cast<std::uint32_t>(length) << kLengthShift |
+           std::uint32_t{static_cast<std::uint8_t>(shape)} << kShapeShift |
+           std::uint32_t{pen.bits} << kPenShift;
   }
   // The cells from `drawn` on show `blank`: clearing a row costs no more
   // than what was drawn on it.
@@ -242,7 +254,7 @@ class ScreenPicture {
   void advance(int width, int lastWidth);
   void lineFeed();
   // What an erased cell keeps: the background in force.
-  std::uint64_t blankBits() const { return cellBits(0, Shape::Single, Pen{0, pen_.background, 0}); }
+  Cell blankCell() const { return {cellBits(0, Shape::Single, pen_.backgroundOnly())}; }
   void blankRows(Row** first, Row** last);
   Row& cursorRow() { return *rows_[static_cast<std::size_t>(row_ - 1)]; }
   // The columns glyphs may take from the cursor on before a wrap: none
