@@ -258,9 +258,15 @@ void ScreenPicture::drawAscii(std::string_view bytes) {
   const int width = static_cast<int>(bytes.size());
   Cell* cell = drawing(cursorRow(), column_, width);
   const std::uint32_t bits = cellBits(1, Shape::Single, pen_);
-  for (const char b : bytes) (cell++)->bits = bits | static_cast<unsigned char>(b);
+  // Each byte goes to its cell and to the writer in the same step: a text
+  // this short costs more to hand over by a call than to copy.
+  char* out = writer_.roomFor(bytes.size());
+  for (const char b : bytes) {
+    (cell++)->bits = bits | static_cast<unsigned char>(b);
+    *out++ = b;
+  }
+  writer_.wrote(out);
   advance(width, 1);
-  writer_.writeAsIs(bytes);
 }
 
 // The glyphs from `from` on that land in the cursor's row as they come (no
@@ -400,7 +406,9 @@ ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
     return Cell{cellBits(0, Shape::Single, cell.pen().backgroundOnly())};
   };
   if (row.drawn < column - 1) {
-    std::fill(row.cells.begin() + row.drawn, row.cells.begin() + column - 1, row.blank);
+    // Filled from a copy: from the row's own, each store would read it again.
+    const Cell blank = row.blank;
+    std::fill(row.cells.begin() + row.drawn, row.cells.begin() + column - 1, blank);
   } else {
     if (first > 0 && column <= row.drawn && row.cells[first].shape() == Shape::RightHalf)
       row.cells[first - 1] = halfBlanked(row.cells[first - 1]);
