@@ -17,12 +17,6 @@ bool isControl(unsigned char b) {
   return b < 0x20 || b == 0x7F;
 }
 
-bool isPrintableAscii(std::string_view bytes) {
-  for (const char b : bytes)
-    if (b < ' ' || b > '~') return false;
-  return true;
-}
-
 int sgrNumber(Sgr code) {
   return static_cast<int>(code);
 }
@@ -78,15 +72,7 @@ ScreenPicture::ScreenPicture(ScreenWriter& writer, TerminalEncoding encoding, in
   resize(rows);
 }
 
-void ScreenPicture::text(std::string_view shiftJis, TextSource source) {
-  // The most frequent texts of all, the echo of a typed key, a number, a
-  // run of blanks: printable ASCII that fits in the cursor's row, the same
-  // bytes in every encoding.
-  if (source == TextSource::Made && !shiftJis.empty() && isPrintableAscii(shiftJis) &&
-      static_cast<int>(shiftJis.size()) <= room()) {
-    drawAscii(shiftJis);
-    return;
-  }
+void ScreenPicture::drawText(std::string_view shiftJis, TextSource source) {
   Kept* kept = source == TextSource::Constant ? kept_.find(shiftJis) : nullptr;
   if (kept != nullptr && drawsAsKept(*kept)) {
     drawKept(*kept);

@@ -83,7 +83,16 @@ class ScreenPicture {
 
   // The glyphs of a Shift-JIS text, and the controls in it: CR, LF, TAB and
   // BS move the cursor, the others (BEL) only go to the terminal.
-  void text(std::string_view shiftJis, TextSource source = TextSource::Made);
+  void text(std::string_view shiftJis, TextSource source = TextSource::Made) {
+    // The most frequent texts of all, the echo of a typed key, a number, a
+    // run of blanks: printable ASCII that fits in the cursor's row, the same
+    // bytes in every encoding. Told apart here, they cost no call more.
+    if (source == TextSource::Made && !shiftJis.empty() && isPrintableAscii(shiftJis) &&
+        static_cast<int>(shiftJis.size()) <= room())
+      drawAscii(shiftJis);
+    else
+      drawText(shiftJis, source);
+  }
   void lineBreak();
   // Row and column from 1; 0 or less is 1, past the screen its last.
   void moveTo(int row, int column);
@@ -242,9 +251,16 @@ class ScreenPicture {
   // The bytes [from, to) of the text being drawn, glyph by glyph.
   void drawEach(std::size_t from, std::size_t to);
   std::size_t drawRow(std::size_t from, std::size_t to);
+  static bool isPrintableAscii(std::string_view bytes) {
+    for (const char b : bytes)
+      if (b < ' ' || b > '~') return false;
+    return true;
+  }
   // Printable ASCII that fits in the cursor's row: a cell a byte, sent as it
   // is.
   void drawAscii(std::string_view bytes);
+  // Any other text.
+  void drawText(std::string_view shiftJis, TextSource source);
   void drawGlyph(std::size_t at, std::size_t length);
   void control(unsigned char byte);
   // The text being drawn up to the byte at `at` goes to the terminal.
