@@ -93,10 +93,13 @@ class HeldOutput : public ::testing::Test {
 };
 
 TEST_F(HeldOutput, ReachesTheOutputWhenASignalEndsTheProgram) {
-  // Enough of the same session to hold what the stopped program wrote.
+  // Enough of the same session to hold what the stopped program wrote: half
+  // its keys. The program sends some 800 bytes a key, so a tenth of them
+  // (16 MB) was sent within the few milliseconds between its first write
+  // seen here and the stop on a busy machine.
   rdtest::RunOptions options;
   options.stdinKind = rdtest::RunOptions::Stdin::File;
-  const std::string whole = rdtest::runChild(std::string(20000, 'x'), options).out;
+  const std::string whole = rdtest::runChild(std::string(kWrongKeys / 2, 'x'), options).out;
   struct Case {
     const char* why;
     int signal;
