@@ -112,9 +112,11 @@ TEST_F(HeldOutput, ReachesTheOutputWhenASignalEndsTheProgram) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.why);
     // A crash signal that stops the program just after a write has nothing
-    // held to send; a few tries find one that comes while bytes are held.
+    // held to send; tries find one that comes while bytes are held. On a
+    // machine busy writing files a write takes longer, and more of the tries
+    // land just after one.
     bool grew = false;
-    for (int tries = 0; tries < (c.endsAtAWait ? 1 : 10) && !grew; ++tries) {
+    for (int tries = 0; tries < (c.endsAtAWait ? 1 : 30) && !grew; ++tries) {
       rdtest::ExitStatus status;
       off_t beforeSignal = 0;
       std::string out = outputAfter(c.signal, status, beforeSignal);
