@@ -402,8 +402,13 @@ ScreenPicture::Cell* ScreenPicture::drawing(Row& row, int column, int count) {
       row.cells[after] = halfBlanked(row.cells[after]);
   }
   row.drawn = std::max(row.drawn, static_cast<int>(after));
-  if (recording_) recorded_.push_back({row_, column, count});  // made relative once kept
+  if (recording_) [[unlikely]]
+    record(column, count);
   return &row.cells[first];
+}
+
+void ScreenPicture::record(int column, int count) {
+  recorded_.push_back({row_, column, count});  // made relative once kept
 }
 
 SgrList ScreenPicture::codesOf(Pen pen) {

@@ -279,6 +279,10 @@ class ScreenPicture {
   // The `count` cells from `column` on in `row`, to be drawn. A two-column
   // glyph that one of them cuts in half is blanked whole, as on a terminal.
   Cell* drawing(Row& row, int column, int count);
+  // Notes the cells drawing() hands out while a text to be kept is drawn:
+  // seldom, so kept apart, where growing the list costs the other drawings
+  // nothing.
+  [[gnu::cold]] void record(int column, int count);
   const Cell& at(int row, int column) const {
     return shownAt(*rows_[static_cast<std::size_t>(row - 1)], column);
   }
