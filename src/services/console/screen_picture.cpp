@@ -213,8 +213,7 @@ void ScreenPicture::drawKept(const Kept& kept) {
   const Cell* cells = kept.cells.data();
   for (const Piece& piece : kept.pieces) {
     Row& row = *rows_[static_cast<std::size_t>(row_ - 1 + piece.rowsDown)];
-    std::memcpy(static_cast<void*>(drawing(row, piece.column, piece.count)), cells,
-                static_cast<std::size_t>(piece.count) * sizeof(Cell));
+    std::copy_n(cells, piece.count, drawing(row, piece.column, piece.count));
     cells += piece.count;
   }
   lastGlyph_ = kept.last;
@@ -423,9 +422,9 @@ SgrList ScreenPicture::codesOf(Pen pen) {
 SgrList ScreenPicture::penChange(Pen from, Pen to) {
   SgrList whole = codesOf(to);
   // Adding to what is in force is shorter where nothing has to be turned off.
-  const int turnedOn = to.flags() & ~from.flags();
   if ((from.flags() & ~to.flags()) == 0) {
     SgrList added;
+    const int turnedOn = to.flags() & ~from.flags();
     if (turnedOn & Pen::kBlink) added.add(Sgr::Blink);
     if (turnedOn & Pen::kReverse) added.add(Sgr::Reverse);
     if (to.foreground() != from.foreground())
